@@ -1,0 +1,9 @@
+#include "platform/exception.h"
+
+#include <utility>
+
+Exception::Exception(QString message)
+    : message_(std::move(message))
+    , utf8_(message_.toUtf8())
+{
+}

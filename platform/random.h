@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The process-wide pseudo-random source of the run-time library: reseeded from the clock on
+// demand, drawing uniform integers below a bound. The problem sets reseed it at every build, so
+// a set never depends on the sets made before it.
+
+// Reseeds from a nanosecond clock. Two calls never use the same seed, however close together.
+void randomize();
+
+// R(n): a uniformly distributed integer in 0..n-1 for n >= 1; 0 for any smaller n.
+qint32 randomBelow(qint32 n);
+
+// The seed that the last randomize() used; for tests.
+quint64 lastRandomSeed();

@@ -1,0 +1,213 @@
+// Problem sets of every kind, checked over many generated sets against the rules of each kind.
+
+#include "engine/drill_state.h"
+#include "engine/problem_set.h"
+#include "platform/random.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSetsPerKind = 300;
+
+bool isTenth(double x, double lo, double hi)
+{
+    const double tenths = std::round(x * 10);
+    return x >= lo && x <= hi && x == tenths / 10.0;
+}
+
+bool isWhole(double x, double lo, double hi)
+{
+    return x >= lo && x <= hi && x == std::floor(x);
+}
+
+// The rules of one kind, written from the kind table independently of the generator.
+bool problemFitsKind(int kind, const ProblemRec& p)
+{
+    const double l = p.Left, r = p.Right, a = p.Answer;
+    switch (kind) {
+    case 1: return isWhole(l, 0, 9) && isWhole(r, 0, 9) && a == l + r;
+    case 2: return isWhole(l, 0, 9) && isWhole(r, 0, l) && a == l - r;
+    case 3: return isWhole(l, 0, 9) && isWhole(r, 0, 9) && a == l * r;
+    case 4: return isWhole(l, 0, 99) && isWhole(r, 0, 99) && l + r <= 100 && a == l + r;
+    case 5: return isWhole(l, 0, 99) && isWhole(r, 0, l) && a == l - r;
+    case 6: return isWhole(l, 0, 99) && isWhole(r, 0, 99) && l * r <= 100 && a == l * r;
+    case 7: return isWhole(r, 1, 99) && isWhole(a, 0, 99) && isWhole(l, 0, 100) && l == r * a;
+    case 8: return isTenth(l, 0, 49.9) && isTenth(r, 0, 49.9) && a == l + r;
+    case 9: return isTenth(l, 0, 49.9) && isTenth(r, 0, l) && a == l - r;
+    }
+    return false;
+}
+
+// The two fields whose pair must not repeat within a set.
+std::pair<double, double> duplicateKey(int kind, const ProblemRec& p)
+{
+    return kind == 7 ? std::pair{p.Right, p.Answer} : std::pair{p.Left, p.Right};
+}
+
+} // namespace
+
+class TestProblemSet : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        resetDrillState();
+        assignDrillDefaults();
+    }
+
+    void everySetFitsItsKind_data();
+    void everySetFitsItsKind();
+    void fixedListsAreComplete_data();
+    void fixedListsAreComplete();
+    void extremesOccur();
+    void kindsOutsideRangeLeaveEmptySet_data();
+    void kindsOutsideRangeLeaveEmptySet();
+    void everyCallReseeds();
+};
+
+void TestProblemSet::everySetFitsItsKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<int>("size");
+    QTest::newRow("1 easy addition") << 1 << u"\uFF0B"_s << 100;
+    QTest::newRow("2 easy subtraction") << 2 << u"\uFF0D"_s << 55;
+    QTest::newRow("3 times table") << 3 << u"\u00D7"_s << 100;
+    QTest::newRow("4 hard addition") << 4 << u"\uFF0B"_s << 100;
+    QTest::newRow("5 hard subtraction") << 5 << u"\uFF0D"_s << 100;
+    QTest::newRow("6 multiplication") << 6 << u"\u00D7"_s << 100;
+    QTest::newRow("7 division") << 7 << u"\u00F7"_s << 100;
+    QTest::newRow("8 decimal addition") << 8 << u"\uFF0B"_s << 100;
+    QTest::newRow("9 decimal subtraction") << 9 << u"\uFF0D"_s << 100;
+}
+
+void TestProblemSet::everySetFitsItsKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, sign);
+    QFETCH(int, size);
+    for (int round = 0; round < kSetsPerKind; ++round) {
+        ProblemNo = 42;
+        MakeProblemSet(kind);
+        QCOMPARE(ProblemNo, 1);
+        QCOMPARE(SetSize, size);
+        QCOMPARE(OperatorSign, sign);
+        QSet<std::pair<double, double>> seen;
+        for (int n = 1; n <= 100; ++n) {
+            const ProblemRec& p = Problems[n];
+            if (n > size) {
+                QVERIFY2(p.Left == -1.0 && p.Right == -1.0 && p.Answer == -1.0,
+                         qPrintable(u"slot %1 should be empty"_s.arg(n)));
+                continue;
+            }
+            QVERIFY2(problemFitsKind(kind, p),
+                     qPrintable(u"slot %1: %2 %3 %4"_s.arg(n).arg(p.Left).arg(p.Right).arg(p.Answer)));
+            const auto key = duplicateKey(kind, p);
+            QVERIFY2(!seen.contains(key), qPrintable(u"slot %1 repeats a pair"_s.arg(n)));
+            seen.insert(key);
+        }
+    }
+}
+
+void TestProblemSet::fixedListsAreComplete_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("pairs");
+    QTest::newRow("easy addition: 0..9 + 0..9") << 1 << 100;
+    QTest::newRow("easy subtraction: 0 <= right <= left <= 9") << 2 << 55;
+    QTest::newRow("times table: 0..9 x 0..9, zeros included") << 3 << 100;
+}
+
+void TestProblemSet::fixedListsAreComplete()
+{
+    QFETCH(int, kind);
+    QFETCH(int, pairs);
+    for (int round = 0; round < 20; ++round) {
+        MakeProblemSet(kind);
+        QSet<std::pair<double, double>> seen;
+        for (int n = 1; n <= pairs; ++n)
+            seen.insert({Problems[n].Left, Problems[n].Right});
+        for (int i = 0; i <= 9; ++i)
+            for (int j = 0; j <= (kind == 2 ? i : 9); ++j)
+                QVERIFY2(seen.contains({double(i), double(j)}), qPrintable(u"%1,%2"_s.arg(i).arg(j)));
+        QCOMPARE(seen.size(), pairs);
+    }
+}
+
+// The bounds are inclusive: the largest allowed problems turn up over many sets.
+void TestProblemSet::extremesOccur()
+{
+    struct Wanted {
+        int kind;
+        double left, right;
+    };
+    const Wanted wanted[] = {
+        {4, 99, 1}, {4, 50, 50}, {4, 0, 0},   {5, 7, 7},    {5, 99, 0},  {6, 10, 10},
+        {6, 2, 50}, {6, 0, 99},  {7, 100, 2}, {7, 0, 7},    {7, 99, 1},  {9, 12.3, 12.3},
+    };
+    for (const Wanted& w : wanted) {
+        bool found = false;
+        for (int round = 0; round < 3000 && !found; ++round) {
+            MakeProblemSet(w.kind);
+            for (int n = 1; n <= 100 && !found; ++n)
+                found = Problems[n].Left == w.left && Problems[n].Right == w.right;
+        }
+        QVERIFY2(found, qPrintable(u"kind %1: %2, %3 never drawn"_s.arg(w.kind).arg(w.left).arg(w.right)));
+    }
+    // Decimal operands reach both ends of 0.0..49.9.
+    bool low = false, high = false;
+    for (int round = 0; round < 200; ++round) {
+        MakeProblemSet(8);
+        for (int n = 1; n <= 100; ++n) {
+            low = low || Problems[n].Left == 0.0 || Problems[n].Right == 0.0;
+            high = high || Problems[n].Left == 49.9 || Problems[n].Right == 49.9;
+        }
+    }
+    QVERIFY(low && high);
+}
+
+void TestProblemSet::kindsOutsideRangeLeaveEmptySet_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("0") << 0;
+    QTest::newRow("10") << 10;
+    QTest::newRow("-1") << -1;
+}
+
+void TestProblemSet::kindsOutsideRangeLeaveEmptySet()
+{
+    QFETCH(int, kind);
+    MakeProblemSet(7);
+    SetSize = 37;
+    OperatorSign = u"?"_s;
+    MakeProblemSet(kind);
+    QCOMPARE(ProblemNo, 1);
+    QCOMPARE(SetSize, 37);
+    QCOMPARE(OperatorSign, u"?"_s);
+    for (int n = 1; n <= 100; ++n)
+        QVERIFY(Problems[n].Left == -1.0 && Problems[n].Right == -1.0 && Problems[n].Answer == -1.0);
+}
+
+void TestProblemSet::everyCallReseeds()
+{
+    MakeProblemSet(1);
+    const quint64 firstSeed = lastRandomSeed();
+    const ProblemSlots first = Problems;
+    MakeProblemSet(1);
+    QVERIFY(lastRandomSeed() != firstSeed);
+    bool sameOrder = true;
+    for (int n = 1; n <= 100; ++n)
+        sameOrder = sameOrder && Problems[n].Left == first[n].Left && Problems[n].Right == first[n].Right;
+    QVERIFY(!sameOrder);
+}
+
+QTEST_GUILESS_MAIN(TestProblemSet)
+#include "test_problem_set.moc"
