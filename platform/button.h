@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/events.h"
+
+#include <QPushButton>
+
+// A push button with a caption and a click event.
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget* parent);
+
+    TNotifyEvent OnClick;
+};

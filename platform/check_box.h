@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/events.h"
+
+#include <QCheckBox>
+
+// A check box whose click event comes once for every change of its mark, by mouse, keyboard
+// or program, and at no other time.
+class TCheckBox : public QCheckBox {
+public:
+    explicit TCheckBox(QWidget* parent);
+
+    TNotifyEvent OnClick;
+};

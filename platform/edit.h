@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/events.h"
+
+#include <QLineEdit>
+
+// A single-line edit. Setting its text puts the caret at the start; replacing the selection
+// inserts in its place. With AutoSelect it selects its whole text whenever it becomes its
+// form's focused control anew other than by a mouse click; the focus coming back to it (its
+// window reactivated, a message box closed) does not count. OnKeyDown gets every key press as
+// a virtual-key code before the edit handles the key. No length limit.
+class TEdit : public QLineEdit {
+public:
+    explicit TEdit(QWidget* parent);
+
+    TKeyEvent OnKeyDown;
+
+    void setText(const QString& text);
+    // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
+    void setSelText(const QString& text) { insert(text); }
+
+    bool tabStop() const { return (focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+    void setTabStop(bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
+
+    bool autoSelect() const { return autoSelect_; }
+    void setAutoSelect(bool on) { autoSelect_ = on; }
+
+    // Off: typed text goes in as keys, never through an input method (which could turn
+    // digits into full-width ones). Set it after ReadOnly, which switches it back on.
+    void setInputMethodEnabled(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool autoSelect_ = true;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QRgb>
+#include <QString>
+
+// The font faces the windows are designed with, by their own names. mapFontFaces() maps each to
+// installed faces once, at start-up; the fixed-pitch face must end up fixed-pitch, or the
+// blank-padded operands of the number fields do not line up.
+namespace FontFace {
+inline const QString FixedGothic = QStringLiteral(u"ＭＳ ゴシック");
+inline const QString ProportionalGothic = QStringLiteral(u"ＭＳ Ｐゴシック");
+inline const QString Tahoma = QStringLiteral(u"Tahoma");
+} // namespace FontFace
+
+void mapFontFaces();
+
+// A font as the layouts give it: a face, a character height in pixels (the design's negative
+// heights), a colour and a weight.
+struct FontSpec {
+    const char16_t* face;
+    int height;
+    QRgb colour;
+    bool bold;
+};
+
+QFont fontFromSpec(const FontSpec& spec);
+
+// Gives a control the font and its colour.
+class QWidget;
+void applyFontSpec(QWidget* widget, const FontSpec& spec);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/events.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+
+// The modal results the program meets.
+constexpr int mrNone = 0;
+constexpr int mrCancel = 2;
+
+// A top-level window. Its size is given as the client area; it runs its creation handler once,
+// after its controls exist and before it is first shown, and its show handler at every showing
+// before it becomes visible. Shown modally it runs a nested event loop (timers keep ticking)
+// until ModalResult is set; the close box, the system menu and Alt+F4 call Close. Esc does
+// nothing. It remembers the control that had the focus and gives the focus back to it at the
+// next showing; the first showing focuses the first tab stop.
+class TForm : public QWidget {
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    void setClientSize(int width, int height) { resize(width, height); }
+
+    // Shows the form modelessly: the show handler, then the window, then the focus.
+    void Show();
+    // Shows the form application-modally and returns its modal result once it has closed.
+    int ShowModal();
+    // Closes the form: a modal form ends its wait with mrCancel; the main form ends the
+    // application; any other form hides.
+    void Close();
+
+    int ModalResult() const { return modalResult_; }
+    void setModalResult(int result);
+    bool isShownModally() const { return modalLoop_ != nullptr; }
+
+    // The control of this form that had the focus last, kept while the form is hidden.
+    QWidget* activeControl() const { return activeControl_; }
+
+    // Runs the creation handler; called once by TApplication::CreateForm.
+    void runCreateHandler();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void giveFocusOnShow();
+    void onFocusChanged(QWidget* now);
+
+    QEventLoop* modalLoop_ = nullptr;
+    int modalResult_ = mrNone;
+    QPointer<QWidget> activeControl_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLabel>
+
+// A label showing a fixed text; it sizes itself to its text and font, its place staying put.
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent)
+        : QLabel(parent)
+    {
+    }
+
+    void setCaption(const QString& caption)
+    {
+        setText(caption);
+        adjustSize();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            adjustSize();
+    }
+};
