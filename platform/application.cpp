@@ -164,6 +164,8 @@ void TApplication::ShowException(const QString& message)
     box.setObjectName(u"ErrorReport"_s);
     QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
-    if (focus && focus->window()->isVisible())
+    if (focus && focus->window()->isVisible()) {
+        activateShownWindow(focus->window());
         focus->setFocus(Qt::OtherFocusReason);
+    }
 }

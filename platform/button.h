@@ -7,7 +7,7 @@
 // A push button with a caption and a click event.
 class TButton : public QPushButton {
 public:
-    explicit TButton(QWidget* parent);
+    explicit TButton(QWidget* parent, const char* name = "");
 
     TNotifyEvent OnClick;
 };

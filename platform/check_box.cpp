@@ -1,8 +1,9 @@
 #include "platform/check_box.h"
 
-TCheckBox::TCheckBox(QWidget* parent)
+TCheckBox::TCheckBox(QWidget* parent, const char* name)
     : QCheckBox(parent)
 {
+    setObjectName(QLatin1StringView(name));
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QCheckBox::toggled, this, [this] { raiseEvent(OnClick, this); });
 }

@@ -8,7 +8,7 @@
 // or program, and at no other time.
 class TCheckBox : public QCheckBox {
 public:
-    explicit TCheckBox(QWidget* parent);
+    explicit TCheckBox(QWidget* parent, const char* name = "");
 
     TNotifyEvent OnClick;
 };

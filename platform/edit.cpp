@@ -8,9 +8,10 @@
 
 #include <limits>
 
-TEdit::TEdit(QWidget* parent)
+TEdit::TEdit(QWidget* parent, const char* name)
     : QLineEdit(parent)
 {
+    setObjectName(QLatin1StringView(name));
     setMaxLength(std::numeric_limits<int>::max());
     setTabStop(true);
 }
@@ -24,6 +25,14 @@ void TEdit::setText(const QString& text)
 void TEdit::setInputMethodEnabled(bool on)
 {
     setAttribute(Qt::WA_InputMethodEnabled, on);
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The platform's input method asks this before it takes over the keys.
+    if (query == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)

@@ -11,7 +11,7 @@
 // a virtual-key code before the edit handles the key. No length limit.
 class TEdit : public QLineEdit {
 public:
-    explicit TEdit(QWidget* parent);
+    explicit TEdit(QWidget* parent, const char* name = "");
 
     TKeyEvent OnKeyDown;
 
@@ -28,6 +28,8 @@ public:
     // Off: typed text goes in as keys, never through an input method (which could turn
     // digits into full-width ones). Set it after ReadOnly, which switches it back on.
     void setInputMethodEnabled(bool on);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

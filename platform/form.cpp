@@ -9,6 +9,16 @@
 
 using namespace Qt::StringLiterals;
 
+void activateShownWindow(QWidget* window)
+{
+    window->raise();
+    window->activateWindow();
+    // A platform that keeps the focus window across a hide and show reports no activation
+    // change, and the widgets would go on thinking no window is active.
+    if (QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
+}
+
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
@@ -58,9 +68,8 @@ void TForm::Show()
 {
     raiseEvent(OnShow, this);
     show();
-    raise();
-    activateWindow();
     giveFocusOnShow();
+    activateShownWindow(this);
 }
 
 int TForm::ShowModal()

@@ -11,6 +11,10 @@ class QEventLoop;
 constexpr int mrNone = 0;
 constexpr int mrCancel = 2;
 
+// Asks the windowing system to activate a shown window and makes sure the widgets know it is
+// active, so the focus goes where the window remembers it.
+void activateShownWindow(QWidget* window);
+
 // A top-level window. Its size is given as the client area; it runs its creation handler once,
 // after its controls exist and before it is first shown, and its show handler at every showing
 // before it becomes visible. Shown modally it runs a nested event loop (timers keep ticking)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QEvent>
 #include <QLabel>
 
 // A label showing a fixed text; it sizes itself to its text and font, its place staying put.
 class TLabel : public QLabel {
 public:
-    explicit TLabel(QWidget* parent)
+    explicit TLabel(QWidget* parent, const char* name = "")
         : QLabel(parent)
     {
+        setObjectName(QLatin1StringView(name));
     }
 
     void setCaption(const QString& caption)

@@ -5,10 +5,11 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 
-TRadioGroup::TRadioGroup(QWidget* parent)
+TRadioGroup::TRadioGroup(QWidget* parent, const char* name)
     : QGroupBox(parent)
     , group_(new QButtonGroup(this))
 {
+    setObjectName(QLatin1StringView(name));
     group_->setExclusive(true);
     setFocusPolicy(Qt::NoFocus);
     connect(group_, &QButtonGroup::idToggled, this, &TRadioGroup::onToggled);

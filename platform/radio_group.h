@@ -15,7 +15,7 @@ class QRadioButton;
 // selected. Only the selected item is a tab stop; the arrow keys move the selection.
 class TRadioGroup : public QGroupBox {
 public:
-    explicit TRadioGroup(QWidget* parent);
+    explicit TRadioGroup(QWidget* parent, const char* name = "");
 
     TNotifyEvent OnClick;
 

@@ -14,9 +14,10 @@ constexpr qint64 kFinalWaitMs = 20;
 
 } // namespace
 
-TTimer::TTimer(QObject* parent)
+TTimer::TTimer(QObject* parent, const char* name)
     : QObject(parent)
 {
+    setObjectName(QLatin1StringView(name));
     wakeUp_.setSingleShot(true);
     wakeUp_.setTimerType(Qt::PreciseTimer);
     connect(&wakeUp_, &QTimer::timeout, this, &TTimer::onWakeUp);

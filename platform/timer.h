@@ -15,7 +15,7 @@
 // suspended or stalled) counts from now: there is never a burst of catch-up ticks.
 class TTimer : public QObject {
 public:
-    explicit TTimer(QObject* parent = nullptr);
+    explicit TTimer(QObject* parent = nullptr, const char* name = "");
 
     TNotifyEvent OnTimer;
 

@@ -1,0 +1,70 @@
+// The drill sequencer: Start builds a fresh set and shows problem 1; then each tick of Timer1
+// shows the answer after the waiting time, or, 2 seconds later, clears it and shows the next
+// problem, until the answer of problem SetSize has been shown with the end message.
+
+#include "engine/sequencer.h"
+
+#include "engine/drill_state.h"
+#include "engine/number_text.h"
+#include "engine/problem_set.h"
+#include "platform/number_conversion.h"
+#include "ui/main_window.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAnswerShownMs = 2000;
+
+} // namespace
+
+void TForm1::Button1Click(TObject*)
+{
+    MakeProblemSet(ProblemKind);
+    drillKind = ProblemKind;
+    Edit8.setText(u"じかんまでにかんがえて、口でいってね"_s);
+    if (CountLimitOn == FlagOn && CountLimit < SetSize)
+        SetSize = CountLimit;
+    Edit5.setText(IntToStr(SetSize));
+    Edit3.setText(QString());
+    Timer1.setEnabled(false);
+    Timer1.setEnabled(true);
+    ShowProblem();
+}
+
+void ShowProblem()
+{
+    const ProblemRec& problem = Problems[ProblemNo];
+    Form1->Edit1.setText(firstOperandText(problem.Left, drillKind));
+    Form1->Edit2.setText(secondOperandText(problem.Right, drillKind));
+    Form1->Edit4.setText(OperatorSign);
+    Form1->Edit6.setText(IntToStr(ProblemNo));
+    DrillPhase = PhaseProblemShown;
+    Form1->Timer1.setInterval(WaitSeconds * 1000);
+}
+
+void TForm1::Timer1Timer(TObject*)
+{
+    switch (DrillPhase) {
+    case PhaseProblemShown:
+        Edit3.setText(answerText(Problems[ProblemNo].Answer, drillKind));
+        ++ProblemNo;
+        // The drill also ends after the last problem its set holds, should the count limit
+        // have been raised above the set during the drill.
+        if (ProblemNo > SetSize || !Problems.holds(ProblemNo)) {
+            Edit8.setText(u"ぜんぶ　おしまいです。"_s);
+            DrillPhase = PhaseIdle;
+            Timer1.setEnabled(false);
+        } else {
+            DrillPhase = PhaseAnswerShown;
+            Timer1.setInterval(kAnswerShownMs);
+        }
+        break;
+    case PhaseAnswerShown:
+        Edit3.setText(QString());
+        ShowProblem();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,49 @@
+// The drill settings: the problem kind, the problem-count limit and the waiting time. The two
+// check boxes ask for their number in the number entry dialog and read it from InputValue once
+// the dialog has closed; a running drill goes on ticking behind the dialog meanwhile.
+
+#include "engine/drill_state.h"
+#include "platform/number_conversion.h"
+#include "ui/main_window.h"
+#include "ui/number_dialog.h"
+#include "ui/value1.h"
+
+void TForm1::RadioGroup1Click(TObject*)
+{
+    ProblemKind = RadioGroup1.itemIndex() + 1;
+}
+
+void TForm1::CheckBox1Click(TObject*)
+{
+    if (CountLimitOn != FlagOff) {
+        CountLimitOn = FlagOff;
+        return;
+    }
+    InputMode = InputModeCount;
+    Form2->ShowModal();
+    CountLimit = InputValue;
+    if (CountLimit < 1)
+        CountLimit = 10;
+    if (CountLimit > 100)
+        CountLimit = 100;
+    SetSize = CountLimit;
+    Edit5.setText(IntToStr(SetSize));
+    CountLimitOn = FlagOn;
+}
+
+void TForm1::CheckBox2Click(TObject*)
+{
+    if (CheckBox2.isChecked()) {
+        InputMode = InputModeSeconds;
+        Form2->ShowModal();
+        WaitSeconds = InputValue;
+    } else {
+        WaitSeconds = 3;
+    }
+    if (WaitSeconds < 1)
+        WaitSeconds = 1;
+    // The longest wait whose milliseconds fit the timer's 32-bit interval.
+    if (WaitSeconds > kMaxWaitSeconds)
+        WaitSeconds = kMaxWaitSeconds;
+    Edit7.setText(IntToStr(WaitSeconds));
+}

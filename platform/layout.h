@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/fonts.h"
+
+#include <span>
+
+class QWidget;
+
+// One row of a window's layout table: where a control stands, how it takes the focus, what it
+// says and how it reads. A window describes its controls with one such table and builds them
+// with applyLayout(), so the layout reads as data.
+struct LayoutRow {
+    const char* name;   // the control's objectName, equal to its member's name
+    const char* parent; // the objectName of the window or panel it stands in
+    int left, top, width, height;
+    int tabOrder;          // among its siblings; -1: never takes the focus by Tab
+    bool tabStop;          // false: click focus only
+    bool readOnly;         // edits only
+    const char16_t* caption;        // nullptr: none
+    const FontSpec* font;           // nullptr: the parent's font
+    const char16_t* accessibleName; // what a screen reader says; nullptr: the caption
+};
+
+// Places, styles and names the controls of `window` by its table; stacks them in table order
+// (later rows on top, as they were created) and chains the Tab order by the tab orders,
+// depth first through panels and groups.
+void applyLayout(QWidget* window, std::span<const LayoutRow> rows);

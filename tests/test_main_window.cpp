@@ -1,0 +1,260 @@
+// The main window as FormCreate leaves it: texts, defaults, hints, layout, fonts, focus and
+// Tab order; and the controls' events.
+
+#include "app_fixture.h"
+#include "ui/main_window_layout.h"
+
+#include <QFontInfo>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using fixture::App;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::optional<App> app;
+
+private Q_SLOTS:
+    void init() { app.emplace(); }
+    void cleanup() { app.reset(); }
+
+    void textsAfterCreate_data();
+    void textsAfterCreate();
+    void defaultsAfterCreate();
+    void hints_data();
+    void hints();
+    void layoutFollowsTheTable();
+    void numberFieldsAreFixedPitch();
+    void editsTakeNoTabFocus();
+    void focusStartsOnStartAndTabOrder();
+    void spaceOnStartStartsADrill();
+    void radioClickOnlyWhenSelectionMoves();
+    void quitClosesTheProgram();
+};
+
+void TestMainWindow::textsAfterCreate_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Edit1") << u"Edit1"_s << QString();
+    QTest::newRow("Edit2") << u"Edit2"_s << QString();
+    QTest::newRow("Edit3") << u"Edit3"_s << QString();
+    QTest::newRow("Edit4") << u"Edit4"_s << QString();
+    QTest::newRow("Edit5") << u"Edit5"_s << QString();
+    QTest::newRow("Edit6") << u"Edit6"_s << QString();
+    QTest::newRow("Edit7") << u"Edit7"_s << u"3"_s;
+    // "ｽﾀｰﾄﾎﾞﾀﾝ" in half-width katakana, the voiced mark a character of its own.
+    QTest::newRow("Edit8") << u"Edit8"_s
+                           << u"\u3082\u3093\u3060\u3044\u3092\u3048\u3089\u3093\u3067"
+                              u"\uFF7D\uFF80\uFF70\uFF84\uFF8E\uFF9E\uFF80\uFF9D\u3092\u304A\u3057\u3066\u306D"_s;
+    QTest::newRow("Label1") << u"Label1"_s << u"\uFF1D"_s;
+    QTest::newRow("Label2") << u"Label2"_s << u"\u554F\u4E2D"_s;
+    QTest::newRow("Label3") << u"Label3"_s << u"\u554F\u76EE"_s;
+    QTest::newRow("Label5") << u"Label5"_s << u"\u79D2\u9593"_s;
+    QTest::newRow("Button1") << u"Button1"_s << u"\u30B9\u30BF\u30FC\u30C8"_s;
+    QTest::newRow("Button2") << u"Button2"_s << u"\u304A\u3057\u307E\u3044"_s;
+    QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << u"\u3082\u3093\u3060\u3044\u3048\u3089\u3073"_s;
+    QTest::newRow("CheckBox1") << u"CheckBox1"_s
+                               << u"\u3082\u3093\u3060\u3044\u3059\u3046\u3092\u304D\u3081\u308B"
+                                  u"\uFF08\uFF11\uFF10\uFF10\u554F\u307E\u3067\uFF09"_s;
+    QTest::newRow("CheckBox2") << u"CheckBox2"_s << u"\u307E\u3061\u3058\u304B\u3093\u3092\u304D\u3081\u308B"_s;
+    QTest::newRow("caption") << u"Form1"_s << u"Zelvorin Ver.2.12"_s;
+}
+
+void TestMainWindow::textsAfterCreate()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QWidget* w = control == u"Form1"_s ? Form1 : Form1->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QString shown;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        shown = edit->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        shown = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        shown = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        shown = group->title();
+    else
+        shown = w->windowTitle();
+    QCOMPARE(shown, text);
+}
+
+void TestMainWindow::defaultsAfterCreate()
+{
+    QCOMPARE(SetSize, 100);
+    QCOMPARE(WaitSeconds, 3);
+    QCOMPARE(ProblemKind, 1);
+    QCOMPARE(CountLimitOn, 0);
+    QCOMPARE(CountLimit, 10);
+    QCOMPARE(DrillPhase, 0);
+    QCOMPARE(ProblemNo, 0);
+    QCOMPARE(OperatorSign, QString());
+    QCOMPARE(Problems[1].Answer, 0.0);
+    QCOMPARE(Form1->RadioGroup1.itemIndex(), 0);
+    const QStringList items = {u"やさしいたしざん"_s, u"やさしいひきざん"_s, u"九九"_s,
+                               u"むずかしいたしざん"_s, u"むずかしいひきざん"_s, u"かけざん"_s,
+                               u"わりざん"_s, u"小数のたしざん"_s, u"小数のひきざん"_s};
+    QCOMPARE(Form1->RadioGroup1.items(), items);
+    // Filled column by column: three columns of three.
+    for (int i = 0; i < 9; ++i) {
+        const QRect r = Form1->RadioGroup1.button(i)->geometry();
+        const QRect first = Form1->RadioGroup1.button(i % 3)->geometry();
+        const QRect top = Form1->RadioGroup1.button(i / 3 * 3)->geometry();
+        QCOMPARE(r.top(), first.top());
+        QCOMPARE(r.left(), top.left());
+    }
+    QVERIFY(Form1->RadioGroup1.button(3)->x() > Form1->RadioGroup1.button(0)->x());
+    QVERIFY(Form1->RadioGroup1.button(1)->y() > Form1->RadioGroup1.button(0)->y());
+    QVERIFY(!Form1->CheckBox1.isChecked());
+    QVERIFY(!Form1->CheckBox2.isChecked());
+    QVERIFY(!Form1->Timer1.enabled());
+    QCOMPARE(Form1->Timer1.interval(), 3000);
+    QCOMPARE(Application->HintPause(), 200);
+    QCOMPARE(Application->HintColor(), QColor(0, 255, 255));
+    QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 255, 255));
+}
+
+void TestMainWindow::hints_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << u"もんだいをえらびます"_s;
+    QTest::newRow("CheckBox1") << u"CheckBox1"_s << u"チェックで\u3000なんもんやるかをきめます"_s;
+    QTest::newRow("CheckBox2") << u"CheckBox2"_s << u"チェックで\u3000こたえをだすまでのじかんをきめます"_s;
+    QTest::newRow("Button1") << u"Button1"_s << u"れんしゅうをはじめます"_s;
+    QTest::newRow("Button2") << u"Button2"_s << u"おしまいにします"_s;
+    QTest::newRow("Edit7") << u"Edit7"_s << u"こたえがでるまでのじかんです"_s;
+    for (const char* none : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit8", "Label1",
+                             "Label2", "Label3", "Label5", "Panel1", "Panel2"})
+        QTest::newRow(none) << QString::fromLatin1(none) << QString();
+}
+
+void TestMainWindow::hints()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    QCOMPARE(Form1->findChild<QWidget*>(control)->toolTip(), hint);
+}
+
+void TestMainWindow::layoutFollowsTheTable()
+{
+    QCOMPARE(Form1->size(), QSize(714, 760));
+    for (const LayoutRow& row : mainWindowLayout()) {
+        auto* w = Form1->findChild<QWidget*>(QLatin1StringView(row.name));
+        QVERIFY2(w, row.name);
+        QCOMPARE(w->parentWidget()->objectName(), QLatin1StringView(row.parent));
+        if (qobject_cast<QLabel*>(w)) {
+            QCOMPARE(w->pos(), QPoint(row.left, row.top)); // labels size themselves to their text
+            continue;
+        }
+        QCOMPARE(w->geometry(), QRect(row.left, row.top, row.width, row.height));
+    }
+    // The radio group reaches past the client area and lies over Panel2's top edge.
+    QCOMPARE(Form1->RadioGroup1.geometry().right() + 1, 730);
+    QVERIFY(Form1->RadioGroup1.geometry().bottom() >= Form1->Panel2.geometry().top());
+    QVERIFY(!Form1->Edit1.isReadOnly());
+    for (TEdit* e : {&Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5, &Form1->Edit6,
+                     &Form1->Edit7, &Form1->Edit8})
+        QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
+    QCOMPARE(Form1->Edit1.palette().color(QPalette::Text), QColor(0, 0, 128));
+    QCOMPARE(Form1->Edit8.palette().color(QPalette::Text), QColor(128, 0, 128));
+    QVERIFY(Form1->Edit3.font().bold());
+    QCOMPARE(Form1->Edit3.font().pixelSize(), 61);
+    QCOMPARE(Form1->Button1.font().pixelSize(), 12);
+}
+
+void TestMainWindow::numberFieldsAreFixedPitch()
+{
+    // Every character a number field shows has the same width, so blank-padded operands line
+    // up. (The Japanese gothic faces are dual-width: half-width characters are all alike.)
+    for (TEdit* e : {&Form1->Edit1, &Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5,
+                     &Form1->Edit6, &Form1->Edit7}) {
+        const QFontMetrics metrics(e->font());
+        const int digit = metrics.horizontalAdvance(u'0');
+        for (QChar c : u" 123456789.-"_s)
+            QVERIFY2(metrics.horizontalAdvance(c) == digit, qPrintable(QFontInfo(e->font()).family() + c));
+    }
+    QCOMPARE(QFontInfo(Form1->Edit1.font()).family(), u"IPAGothic"_s);
+    // Japanese texts have a face that holds them.
+    QVERIFY(QFontMetrics(Form1->Edit8.font()).inFontUcs4(U'\u3082'));
+    QVERIFY(QFontMetrics(Form1->font()).inFontUcs4(U'\u30B9'));
+}
+
+void TestMainWindow::editsTakeNoTabFocus()
+{
+    for (TEdit* e : Form1->findChildren<TEdit*>())
+        QCOMPARE(e->focusPolicy(), Qt::ClickFocus);
+}
+
+void TestMainWindow::focusStartsOnStartAndTabOrder()
+{
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_COMPARE(QApplication::focusWidget(), &Form1->Button1);
+    QWidget* expected[] = {&Form1->Button2, Form1->RadioGroup1.button(0), &Form1->CheckBox1,
+                           &Form1->CheckBox2, &Form1->Button1};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // The selected item, not the first, takes the focus by Tab.
+    Form1->RadioGroup1.setItemIndex(5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->RadioGroup1.button(5));
+}
+
+void TestMainWindow::spaceOnStartStartsADrill()
+{
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_COMPARE(QApplication::focusWidget(), &Form1->Button1);
+    QTest::keyClick(&Form1->Button1, Qt::Key_Space);
+    QCOMPARE(DrillPhase, PhaseProblemShown);
+    QCOMPARE(Form1->Edit6.text(), u"1"_s);
+}
+
+void TestMainWindow::radioClickOnlyWhenSelectionMoves()
+{
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    int clicks = 0;
+    Form1->RadioGroup1.OnClick = [&](TObject* sender) {
+        ++clicks;
+        Form1->RadioGroup1Click(sender);
+    };
+    QTest::mouseClick(Form1->RadioGroup1.button(0), Qt::LeftButton); // already selected
+    QCOMPARE(clicks, 0);
+    QTest::mouseClick(Form1->RadioGroup1.button(4), Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(ProblemKind, 5);
+    QTest::mouseClick(Form1->RadioGroup1.button(4), Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QTest::keyClick(Form1->RadioGroup1.button(4), Qt::Key_Down); // arrows move the selection
+    QCOMPARE(Form1->RadioGroup1.itemIndex(), 5);
+    QCOMPARE(ProblemKind, 6);
+    QCOMPARE(clicks, 2);
+}
+
+void TestMainWindow::quitClosesTheProgram()
+{
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->Button1.click();
+    int exitCode = -1;
+    QTimer::singleShot(0, Form1, [] { Form1->Button2.click(); });
+    exitCode = QApplication::exec(); // the program's loop, ended by おしまい mid-drill
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!Form1->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

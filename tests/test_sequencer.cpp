@@ -1,0 +1,234 @@
+// The drill's timeline in stepped time: Start, the problems, the answers and the end, with
+// every field the sequencer writes, and the settings changed while a drill runs.
+
+#include "app_fixture.h"
+#include "engine/number_text.h"
+
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using fixture::App;
+
+namespace {
+
+const QString kStartMessage = u"\u3058\u304B\u3093\u307E\u3067\u306B\u304B\u3093\u304C\u3048\u3066\u3001\u53E3\u3067\u3044\u3063\u3066\u306D"_s;
+const QString kEndMessage = u"\u305C\u3093\u3076\u3000\u304A\u3057\u307E\u3044\u3067\u3059\u3002"_s;
+
+// What the problem fields must show for problem k of the current set.
+void verifyProblemShown(int k, int kind)
+{
+    const ProblemRec& p = Problems[k];
+    QCOMPARE(Form1->Edit1.text(), firstOperandText(p.Left, kind));
+    QCOMPARE(Form1->Edit1.text().size(), 4);
+    QCOMPARE(Form1->Edit2.text(), secondOperandText(p.Right, kind));
+    QCOMPARE(Form1->Edit4.text(), OperatorSign);
+    QCOMPARE(Form1->Edit6.text(), QString::number(k));
+    QCOMPARE(Form1->Edit3.text(), QString());
+    QCOMPARE(DrillPhase, PhaseProblemShown);
+}
+
+} // namespace
+
+class TestSequencer : public QObject {
+    Q_OBJECT
+
+    std::optional<App> app;
+
+private Q_SLOTS:
+    void init() { app.emplace(); }
+    void cleanup() { app.reset(); }
+
+    void wholeDrill_data();
+    void wholeDrill();
+    void startWhileAnswerIsUp();
+    void startAfterTheEnd();
+    void waitingTimeChangedWhileProblemIsUp();
+    void countLimitLoweredDuringDrill_data();
+    void countLimitLoweredDuringDrill();
+    void countRaisedAboveTheSetEndsWithTheSet();
+    void kindChangedDuringDrillKeepsTheSetsDisplay();
+};
+
+void TestSequencer::wholeDrill_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit"); // 0: no count limit
+    QTest::addColumn<int>("wait");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<int>("endSeconds");
+    QTest::newRow("defaults") << 1 << 0 << 3 << 100 << 498;
+    QTest::newRow("count limit 1") << 1 << 1 << 3 << 1 << 3;
+    QTest::newRow("count limit 10") << 4 << 10 << 3 << 10 << 48;
+    QTest::newRow("limit above the set") << 2 << 60 << 3 << 55 << 273;
+    QTest::newRow("easy subtraction") << 2 << 0 << 3 << 55 << 273;
+    QTest::newRow("waiting time 2") << 7 << 0 << 2 << 100 << 398;
+    QTest::newRow("decimal, waiting time 1") << 9 << 20 << 1 << 20 << 58;
+}
+
+// Every tick of a whole drill: problem k at (k-1)(W+2) s, its answer W s later, the end with
+// the answer of the last problem and no tick after it.
+void TestSequencer::wholeDrill()
+{
+    QFETCH(int, kind);
+    QFETCH(int, limit);
+    QFETCH(int, wait);
+    QFETCH(int, problems);
+    QFETCH(int, endSeconds);
+    Form1->RadioGroup1.setItemIndex(kind - 1);
+    QCOMPARE(ProblemKind, kind);
+    if (limit > 0) {
+        CountLimitOn = FlagOn;
+        CountLimit = limit;
+    }
+    WaitSeconds = wait;
+
+    const qint64 start = App::nowMs();
+    Form1->Button1.click();
+    QCOMPARE(Form1->Edit8.text(), kStartMessage);
+    QCOMPARE(Form1->Edit5.text(), QString::number(problems));
+    QCOMPARE(SetSize, problems);
+    verifyProblemShown(1, kind);
+
+    for (int k = 1; k <= problems; ++k) {
+        QVERIFY(App::stepTick());
+        QCOMPARE(App::nowMs() - start, qint64(k - 1) * (wait + 2) * 1000 + wait * 1000);
+        QCOMPARE(Form1->Edit3.text(), answerText(Problems[k].Answer, kind));
+        QCOMPARE(Form1->Edit6.text(), QString::number(k)); // the problem stays with its answer
+        if (k == problems)
+            break;
+        QCOMPARE(DrillPhase, PhaseAnswerShown);
+        QCOMPARE(Form1->Edit8.text(), kStartMessage);
+        QVERIFY(App::stepTick());
+        QCOMPARE(App::nowMs() - start, qint64(k) * (wait + 2) * 1000);
+        verifyProblemShown(k + 1, kind);
+    }
+    QCOMPARE(App::nowMs() - start, qint64(endSeconds) * 1000);
+    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(DrillPhase, PhaseIdle);
+    QCOMPARE(ProblemNo, problems + 1);
+    QVERIFY(!Form1->Timer1.enabled());
+    QVERIFY(!App::stepTick());
+    Form1->Timer1.fireDueTick(); // a stray tick does nothing either
+    QCOMPARE(Form1->Edit6.text(), QString::number(problems));
+    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+}
+
+void TestSequencer::startWhileAnswerIsUp()
+{
+    Form1->Button1.click();
+    App::stepTick(); // answer 1 at 3 s
+    QVERIFY(!Form1->Edit3.text().isEmpty());
+    App::advance(1000);
+    const qint64 restart = App::nowMs();
+    Form1->Button1.click();
+    verifyProblemShown(1, 1);
+    App::stepTick();
+    QCOMPARE(App::nowMs() - restart, 3000); // a full waiting time, not the 2 s of the answer
+    QCOMPARE(DrillPhase, PhaseAnswerShown);
+}
+
+void TestSequencer::startAfterTheEnd()
+{
+    CountLimitOn = FlagOn;
+    CountLimit = 2;
+    for (int round = 0; round < 2; ++round) {
+        const qint64 start = App::nowMs();
+        Form1->Button1.click();
+        verifyProblemShown(1, 1);
+        int ticks = 0;
+        while (App::stepTick())
+            ++ticks;
+        QCOMPARE(ticks, 3);
+        QCOMPARE(App::nowMs() - start, 8000);
+        QCOMPARE(Form1->Edit8.text(), kEndMessage);
+        App::advance(60'000);
+    }
+}
+
+void TestSequencer::waitingTimeChangedWhileProblemIsUp()
+{
+    const qint64 start = App::nowMs();
+    Form1->Button1.click();
+    App::advance(1000);
+    WaitSeconds = 7;
+    App::stepTick();
+    QCOMPARE(App::nowMs() - start, 3000); // the problem up keeps its time
+    App::stepTick();
+    QCOMPARE(App::nowMs() - start, 5000);
+    App::stepTick();
+    QCOMPARE(App::nowMs() - start, 12000); // the next one waits the new time
+}
+
+void TestSequencer::countLimitLoweredDuringDrill_data()
+{
+    QTest::addColumn<bool>("whileAnswerIsUp");
+    QTest::addColumn<int>("lastProblem");
+    QTest::newRow("problem 3 waiting: ends with its answer") << false << 3;
+    QTest::newRow("answer 3 up: problem 4 still comes") << true << 4;
+}
+
+void TestSequencer::countLimitLoweredDuringDrill()
+{
+    QFETCH(bool, whileAnswerIsUp);
+    QFETCH(int, lastProblem);
+    Form1->Button1.click();
+    for (int i = 0; i < (whileAnswerIsUp ? 5 : 4); ++i) // to problem 3, or to its answer
+        App::stepTick();
+    SetSize = 2; // as the count setting writes it
+    int answers = whileAnswerIsUp ? 3 : 2;
+    while (App::stepTick()) {
+        if (DrillPhase != PhaseProblemShown)
+            ++answers;
+    }
+    QCOMPARE(answers, lastProblem);
+    QCOMPARE(Form1->Edit6.text(), QString::number(lastProblem));
+    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+}
+
+// A count raised above an easy-subtraction set during its drill never shows an empty slot.
+void TestSequencer::countRaisedAboveTheSetEndsWithTheSet()
+{
+    Form1->RadioGroup1.setItemIndex(1);
+    Form1->Button1.click();
+    QCOMPARE(SetSize, 55);
+    SetSize = 80;
+    Form1->Edit5.setText(u"80"_s);
+    int ticks = 0;
+    while (App::stepTick()) {
+        ++ticks;
+        QVERIFY(!Form1->Edit3.text().startsWith(u'-'));
+        QVERIFY(!Form1->Edit1.text().contains(u'-'));
+    }
+    QCOMPARE(ticks, 2 * 55 - 1);
+    QCOMPARE(Form1->Edit6.text(), u"55"_s);
+    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(Form1->Edit5.text(), u"80"_s);
+    QCOMPARE(SetSize, 80);
+    Form1->Button1.click(); // the next Start shows the set's own size
+    QCOMPARE(Form1->Edit5.text(), u"55"_s);
+}
+
+// Decimal answers stay decimal when another kind is chosen during the drill; the new kind
+// applies from the next Start.
+void TestSequencer::kindChangedDuringDrillKeepsTheSetsDisplay()
+{
+    Form1->RadioGroup1.setItemIndex(7);
+    Form1->Button1.click();
+    Form1->RadioGroup1.setItemIndex(0);
+    QCOMPARE(ProblemKind, 1);
+    for (int k = 1; k <= 5; ++k) {
+        App::stepTick();
+        QCOMPARE(Form1->Edit3.text(), answerText(Problems[k].Answer, 8));
+        App::stepTick();
+        verifyProblemShown(k + 1, 8);
+    }
+    Form1->Button1.click();
+    QCOMPARE(Form1->Edit4.text(), u"\uFF0B"_s);
+    for (int k = 1; k <= 100; ++k)
+        QCOMPARE(Problems[k].Left, std::floor(Problems[k].Left)); // a set of easy addition
+}
+
+QTEST_MAIN(TestSequencer)
+#include "test_sequencer.moc"

@@ -1,0 +1,93 @@
+#include "ui/main_window.h"
+
+#include "engine/drill_state.h"
+#include "engine/problem_kinds.h"
+#include "platform/application.h"
+#include "platform/fonts.h"
+#include "ui/main_window_layout.h"
+
+#include <QIcon>
+
+#include <array>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr QRgb clAqua = 0xFF00FFFF;
+
+struct Hint {
+    const char* control;
+    const char16_t* text;
+};
+
+// In the order they are assigned.
+constexpr std::array<Hint, 6> kHints{{
+    {"RadioGroup1", u"もんだいをえらびます"},
+    {"CheckBox1", u"チェックで　なんもんやるかをきめます"},
+    {"CheckBox2", u"チェックで　こたえをだすまでのじかんをきめます"},
+    {"Button1", u"れんしゅうをはじめます"},
+    {"Button2", u"おしまいにします"},
+    {"Edit7", u"こたえがでるまでのじかんです"},
+}};
+
+QStringList radioItems()
+{
+    QStringList items;
+    for (const ProblemKindInfo& kind : kProblemKinds)
+        items << QString::fromUtf16(kind.caption);
+    return items;
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    setObjectName(u"Form1"_s);
+    setCaption(u"Zelvorin Ver.2.12"_s);
+    setClientSize(kMainWindowWidth, kMainWindowHeight);
+    setFont(fontFromSpec({u"ＭＳ Ｐゴシック", -12, 0xFF000000, false}));
+    setWindowIcon(QIcon(u":/icons/zelvorin.xpm"_s));
+
+    RadioGroup1.setItems(radioItems());
+    RadioGroup1.setColumns(3);
+    RadioGroup1.setItemIndex(0);
+    applyLayout(this, mainWindowLayout());
+    wireEvents();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::wireEvents()
+{
+    OnCreate = std::bind_front(&TForm1::FormCreate, this);
+    Button1.OnClick = std::bind_front(&TForm1::Button1Click, this);
+    Button2.OnClick = std::bind_front(&TForm1::Button2Click, this);
+    RadioGroup1.OnClick = std::bind_front(&TForm1::RadioGroup1Click, this);
+    CheckBox1.OnClick = std::bind_front(&TForm1::CheckBox1Click, this);
+    CheckBox2.OnClick = std::bind_front(&TForm1::CheckBox2Click, this);
+    Timer1.OnTimer = std::bind_front(&TForm1::Timer1Timer, this);
+}
+
+void TForm1::FormCreate(TObject*)
+{
+    for (TEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
+        edit->setText(QString());
+    Edit8.setText(u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s);
+    assignDrillDefaults();
+    Edit7.setText(u"3"_s);
+    Timer1.setInterval(WaitSeconds * 1000);
+    Timer1.setEnabled(false);
+    Application->setHintColor(QColor::fromRgb(clAqua));
+    Application->setHintPause(200);
+    for (const Hint& hint : kHints)
+        findChild<QWidget*>(QLatin1StringView(hint.control))->setToolTip(QString::fromUtf16(hint.text));
+}
+
+void TForm1::Button2Click(TObject*)
+{
+    Close();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/button.h"
+#include "platform/check_box.h"
+#include "platform/edit.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/panel.h"
+#include "platform/radio_group.h"
+#include "platform/timer.h"
+
+// The main window: the choice of problem kind, the counters, the problem panel with the
+// problem, its answer and the message line, the two settings and the Start and Quit buttons.
+// It keeps no data of its own; everything it shows belongs to the drill state. Its layout is
+// the table in main_window_layout.cpp.
+class TForm1 : public TForm {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    TPanel Panel1{this, "Panel1"};
+    TEdit Edit1{&Panel1, "Edit1"};
+    TEdit Edit2{&Panel1, "Edit2"};
+    TEdit Edit3{&Panel1, "Edit3"};
+    TEdit Edit4{&Panel1, "Edit4"};
+    TPanel Panel2{this, "Panel2"};
+    TEdit Edit5{&Panel2, "Edit5"};
+    TEdit Edit6{&Panel2, "Edit6"};
+    TEdit Edit7{&Panel2, "Edit7"};
+    TButton Button1{this, "Button1"};
+    TButton Button2{this, "Button2"};
+    TRadioGroup RadioGroup1{this, "RadioGroup1"};
+    TLabel Label1{&Panel1, "Label1"};
+    TLabel Label2{&Panel2, "Label2"};
+    TLabel Label3{&Panel2, "Label3"};
+    TLabel Label5{&Panel2, "Label5"};
+    TEdit Edit8{&Panel1, "Edit8"};
+    TCheckBox CheckBox1{this, "CheckBox1"};
+    TCheckBox CheckBox2{this, "CheckBox2"};
+    TTimer Timer1{this, "Timer1"};
+
+    void Button2Click(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void CheckBox1Click(TObject* Sender);
+    void CheckBox2Click(TObject* Sender);
+    void RadioGroup1Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+
+private:
+    void wireEvents();
+};
+
+// The main window, set once at start-up and valid until the program ends.
+extern TForm1* Form1;

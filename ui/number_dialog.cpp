@@ -1,0 +1,100 @@
+#include "ui/number_dialog.h"
+
+#include "platform/layout.h"
+#include "platform/number_conversion.h"
+#include "ui/main_window.h"
+#include "ui/value1.h"
+
+#include <QIcon>
+#include <QScreen>
+#include <QWindow>
+
+#include <array>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr QRgb clWindowText = 0xFF000000;
+constexpr FontSpec kDialogFont{u"Tahoma", -11, clWindowText, false};
+constexpr FontSpec kBoxFont{u"Tahoma", -19, clWindowText, false};
+constexpr FontSpec kKeyFont{u"Tahoma", -24, clWindowText, true};
+
+constexpr std::array<LayoutRow, 3> kLayout{{
+    // name             parent   left top  width height tab tabStop readOnly caption  font       accessible name
+    {"Edit1",          "Form2",   16,  24, 209,  31,   0, false, true,  nullptr, &kBoxFont, u"しつもん"},
+    {"Edit2",          "Form2",  231,  24,  97,  31,   1, true,  false, nullptr, &kBoxFont, u"こたえる かず"},
+    {"TouchKeyboard1", "Form2",    8,  80, 318, 297,  -1, false, false, nullptr, &kKeyFont, u"すうじの キーボード"},
+}};
+
+struct Question {
+    qint32 mode;
+    const char16_t* prompt;
+    const char16_t* proposal;
+};
+
+constexpr std::array<Question, 2> kQuestions{{
+    {InputModeCount, u"もんだいすうは→", u"10"},
+    {InputModeSeconds, u"なんびょうにしますか→", u"3"},
+}};
+
+} // namespace
+
+TForm2::TForm2()
+{
+    setObjectName(u"Form2"_s);
+    setCaption(u"かずの　にゅうりょく"_s);
+    setClientSize(339, 403);
+    setFont(fontFromSpec(kDialogFont));
+    setWindowIcon(QIcon(u":/icons/zelvorin.xpm"_s));
+
+    TouchKeyboard1.setLayout(u"NumPad"_s);
+    TouchKeyboard1.setCaptionOverride(u"Backspace"_s, u"けす"_s);
+    TouchKeyboard1.setCaptionOverride(u"Enter"_s, u"エンター"_s);
+    applyLayout(this, kLayout);
+    Edit2.setAutoSelect(true);
+    Edit2.setInputMethodEnabled(false);
+
+    OnShow = std::bind_front(&TForm2::FormShow, this);
+    Edit2.OnKeyDown = std::bind_front(&TForm2::Edit2KeyDown, this);
+}
+
+void TForm2::FormShow(TObject*)
+{
+    QString prompt, proposal;
+    for (const Question& q : kQuestions) {
+        if (q.mode == InputMode) {
+            prompt = QString::fromUtf16(q.prompt);
+            proposal = QString::fromUtf16(q.proposal);
+        }
+    }
+    Edit1.setText(prompt);
+    Edit2.setText(QString());
+    Edit2.setSelText(proposal);
+}
+
+void TForm2::Edit2KeyDown(TObject*, quint16& Key, TShiftState)
+{
+    if (Key != 13)
+        return;
+    const qint32 value = StrToInt(Edit2.text());
+    InputValue = value < 1 ? 1 : value;
+    Close();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    // Stay in front of the main window, without a taskbar button of its own.
+    if (Form1 && windowHandle() && Form1->windowHandle())
+        windowHandle()->setTransientParent(Form1->windowHandle());
+    // Shown on another monitor than the main window's: same offset on the main window's.
+    QScreen* home = Form1 ? Form1->screen() : nullptr;
+    if (home && screen() && screen() != home) {
+        const QPoint offset = pos() - screen()->geometry().topLeft();
+        move(home->geometry().topLeft() + offset);
+    }
+}
