@@ -4,6 +4,8 @@
 #include "engine/problem_kinds.h"
 #include "platform/random.h"
 
+#include <array>
+
 namespace {
 
 // Kinds 1 and 2 take every pair of a fixed list and put each into a random empty slot among
@@ -37,17 +39,24 @@ void buildEasySubtraction()
     });
 }
 
-// One drawn problem of kinds 3 to 9, as it would be stored.
+// One drawn problem of kinds 3 to 9, as it would be stored, with the draws it came from.
 struct Draw {
     double left;
     double right;
     double answer;
+    quint32 key; // the two numbers the duplicate test compares, as their draws
 };
 
-double drawDecimal()
+double drawDecimal(qint32& drawn)
 {
     // R(500) / 10, held as the double nearest to the decimal value; IEEE division rounds so.
-    return randomBelow(500) / 10.0;
+    drawn = randomBelow(500);
+    return drawn / 10.0;
+}
+
+quint32 pairKey(qint32 first, qint32 second)
+{
+    return static_cast<quint32>(first) * 1000u + static_cast<quint32>(second);
 }
 
 // Draws one pair of `kind` and tells whether the kind's rejection rule keeps it.
@@ -55,63 +64,78 @@ bool drawPair(qint32 kind, Draw& d)
 {
     switch (kind) {
     case 3: {
-        const double a = randomBelow(10), b = randomBelow(10);
-        d = {a, b, a * b};
+        const qint32 a = randomBelow(10), b = randomBelow(10);
+        d = {double(a), double(b), double(a * b), pairKey(a, b)};
         return true;
     }
     case 4: {
-        const double a = randomBelow(100), b = randomBelow(100);
-        d = {a, b, a + b};
+        const qint32 a = randomBelow(100), b = randomBelow(100);
+        d = {double(a), double(b), double(a + b), pairKey(a, b)};
         return a + b <= 100;
     }
     case 5: {
-        const double a = randomBelow(100), b = randomBelow(100);
-        d = {a, b, a - b};
+        const qint32 a = randomBelow(100), b = randomBelow(100);
+        d = {double(a), double(b), double(a - b), pairKey(a, b)};
         return a - b >= 0;
     }
     case 6: {
-        const double a = randomBelow(100), b = randomBelow(100);
-        d = {a, b, a * b};
+        const qint32 a = randomBelow(100), b = randomBelow(100);
+        d = {double(a), double(b), double(a * b), pairKey(a, b)};
         return a * b <= 100;
     }
     case 7: {
-        const double divisor = randomBelow(99) + 1;
-        const double quotient = randomBelow(100);
-        d = {divisor * quotient, divisor, quotient};
+        const qint32 divisor = randomBelow(99) + 1;
+        const qint32 quotient = randomBelow(100);
+        d = {double(divisor * quotient), double(divisor), double(quotient), pairKey(divisor, quotient)};
         return divisor * quotient <= 100;
     }
     case 8: {
-        const double a = drawDecimal(), b = drawDecimal();
-        d = {a, b, a + b};
+        qint32 i = 0, j = 0;
+        const double a = drawDecimal(i), b = drawDecimal(j);
+        d = {a, b, a + b, pairKey(i, j)};
         return true;
     }
     default: { // 9
-        const double a = drawDecimal(), b = drawDecimal();
-        d = {a, b, a - b};
+        qint32 i = 0, j = 0;
+        const double a = drawDecimal(i), b = drawDecimal(j);
+        d = {a, b, a - b, pairKey(i, j)};
         return a - b >= 0;
     }
     }
 }
 
-// The duplicate test: division compares divisor and quotient, every other kind both operands.
-bool isDuplicate(qint32 kind, const Draw& d, qint32 filledSlots)
-{
-    for (qint32 n = 1; n <= filledSlots; ++n) {
-        const ProblemRec& p = Problems[n];
-        if (kind == 7 ? (p.Right == d.right && p.Answer == d.answer)
-                      : (p.Left == d.left && p.Right == d.right))
-            return true;
+// The pairs already in the set. Distinct draws give distinct stored numbers, so looking the
+// draws up here answers exactly what a scan of the earlier slots would, without the scan that
+// makes the times table, where most late draws are repeats, the slowest kind.
+class PairsSeen {
+public:
+    // Adds a pair; false when it was there already.
+    bool insert(quint32 key)
+    {
+        const quint32 stored = key + 1; // 0 marks a free cell
+        for (quint32 cell = (key * 2654435761u) >> 24;; cell = (cell + 1) & (kCells - 1)) {
+            if (cells_[cell] == stored)
+                return false;
+            if (cells_[cell] == 0) {
+                cells_[cell] = stored;
+                return true;
+            }
+        }
     }
-    return false;
-}
+
+private:
+    static constexpr quint32 kCells = 256; // more than twice the 100 pairs of a set
+    std::array<quint32, kCells> cells_{};
+};
 
 // Kinds 3 to 9 fill slots 1 to 100 in order, drawing until the pair passes the kind's bound
 // and stands in no earlier slot.
 void buildDrawnSet(qint32 kind)
 {
+    PairsSeen seen;
     for (qint32 n = 1; n <= ProblemSlots::kCount; ++n) {
         Draw d{};
-        while (!drawPair(kind, d) || isDuplicate(kind, d, n - 1)) {
+        while (!drawPair(kind, d) || !seen.insert(d.key)) {
         }
         Problems[n] = {d.left, d.right, d.answer};
     }

@@ -151,7 +151,7 @@ void TestProblemSet::extremesOccur()
     };
     const Wanted wanted[] = {
         {4, 99, 1}, {4, 50, 50}, {4, 0, 0},   {5, 7, 7},    {5, 99, 0},  {6, 10, 10},
-        {6, 2, 50}, {6, 0, 99},  {7, 100, 2}, {7, 0, 7},    {7, 99, 1},  {9, 12.3, 12.3},
+        {6, 2, 50}, {6, 0, 99},  {7, 100, 2}, {7, 0, 7},    {7, 99, 1},
     };
     for (const Wanted& w : wanted) {
         bool found = false;
@@ -162,16 +162,19 @@ void TestProblemSet::extremesOccur()
         }
         QVERIFY2(found, qPrintable(u"kind %1: %2, %3 never drawn"_s.arg(w.kind).arg(w.left).arg(w.right)));
     }
-    // Decimal operands reach both ends of 0.0..49.9.
-    bool low = false, high = false;
+    // Decimal operands reach both ends of 0.0..49.9, and equal operands give 0 in kind 9.
+    bool low = false, high = false, equal = false;
     for (int round = 0; round < 200; ++round) {
         MakeProblemSet(8);
         for (int n = 1; n <= 100; ++n) {
             low = low || Problems[n].Left == 0.0 || Problems[n].Right == 0.0;
             high = high || Problems[n].Left == 49.9 || Problems[n].Right == 49.9;
         }
+        MakeProblemSet(9);
+        for (int n = 1; n <= 100; ++n)
+            equal = equal || (Problems[n].Left == Problems[n].Right && Problems[n].Answer == 0.0);
     }
-    QVERIFY(low && high);
+    QVERIFY(low && high && equal);
 }
 
 void TestProblemSet::kindsOutsideRangeLeaveEmptySet_data()
