@@ -6,7 +6,9 @@
 
 #include <QFontInfo>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void defaultsAfterCreate();
     void hints_data();
     void hints();
+    void hintShowsOverTheControl();
     void layoutFollowsTheTable();
     void numberFieldsAreFixedPitch();
     void editsTakeNoTabFocus();
@@ -142,6 +145,28 @@ void TestMainWindow::hints()
     QFETCH(QString, control);
     QFETCH(QString, hint);
     QCOMPARE(Form1->findChild<QWidget*>(control)->toolTip(), hint);
+}
+
+// A rest of the pointer (Qt's tool-tip event) over a radio item shows the group's hint; over a
+// label, nothing. The rest takes the hint pause.
+void TestMainWindow::hintShowsOverTheControl()
+{
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
+    const auto rest = [](QWidget* w) {
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &event);
+    };
+    rest(Form1->RadioGroup1.button(4));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"もんだいをえらびます"_s);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    rest(&Form1->Label2);
+    QVERIFY(!QToolTip::isVisible());
+    rest(&Form1->Edit7);
+    QCOMPARE(QToolTip::text(), u"こたえがでるまでのじかんです"_s);
 }
 
 void TestMainWindow::layoutFollowsTheTable()

@@ -1,0 +1,131 @@
+// What a screen reader hears: every control of both windows has a Japanese name, read through
+// Qt's accessibility interface as assistive technology reads it.
+
+#include "app_fixture.h"
+
+#include <QAccessible>
+#include <QRadioButton>
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using fixture::App;
+
+namespace {
+
+QString accessibleName(QObject* object)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+bool hasJapanese(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x3000)
+            return true;
+    }
+    return false;
+}
+
+// Every interface below `root` that a reader visits, depth first.
+void collect(QAccessibleInterface* root, QList<QAccessibleInterface*>& out)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface* child = root->child(i)) {
+            out << child;
+            collect(child, out);
+        }
+    }
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::optional<App> app;
+
+private Q_SLOTS:
+    void init() { app.emplace(); }
+    void cleanup() { app.reset(); }
+
+    void names_data();
+    void names();
+    void everyVisitedControlIsNamed();
+};
+
+void TestAccessibility::names_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const auto row = [](const char* window, const char* control, const QString& name) {
+        QTest::addRow("%s.%s", window, control) << QString::fromLatin1(window) << QString::fromLatin1(control) << name;
+    };
+    row("Form1", "Edit1", u"はじめの かず"_s);
+    row("Form1", "Edit4", u"きごう"_s);
+    row("Form1", "Edit2", u"つぎの かず"_s);
+    row("Form1", "Label1", u"＝"_s);
+    row("Form1", "Edit3", u"こたえ"_s);
+    row("Form1", "Edit8", u"おしらせ"_s);
+    row("Form1", "Edit5", u"もんだいの かず"_s);
+    row("Form1", "Edit6", u"いまの もんだいの ばんごう"_s);
+    row("Form1", "Edit7", u"こたえが でるまでの びょうすう"_s);
+    row("Form1", "Label2", u"問中"_s);
+    row("Form1", "Label3", u"問目"_s);
+    row("Form1", "Label5", u"秒間"_s);
+    row("Form1", "Button1", u"スタート"_s);
+    row("Form1", "Button2", u"おしまい"_s);
+    row("Form1", "RadioGroup1", u"もんだいえらび"_s);
+    row("Form1", "RadioGroup1Item7", u"小数のたしざん"_s);
+    row("Form1", "CheckBox1", u"もんだいすうをきめる（１００問まで）"_s);
+    row("Form1", "CheckBox2", u"まちじかんをきめる"_s);
+    row("Form2", "Edit1", u"しつもん"_s);
+    row("Form2", "Edit2", u"こたえる かず"_s);
+    row("Form2", "TouchKeyboard1", u"すうじの キーボード"_s);
+    row("Form2", "TouchKeyboard1_Backspace", u"けす"_s);
+    row("Form2", "TouchKeyboard1_Enter", u"エンター"_s);
+    row("Form2", "TouchKeyboard1_7", u"7"_s);
+}
+
+void TestAccessibility::names()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QWidget* w = window == u"Form1"_s ? static_cast<QWidget*>(Form1) : Form2;
+    QObject* c = w->findChild<QObject*>(control);
+    QVERIFY(c);
+    QCOMPARE(accessibleName(c), name);
+}
+
+// A reader walking either window meets no nameless control: the fields say what they show, the
+// rest speak their captions, the keys their own.
+void TestAccessibility::everyVisitedControlIsNamed()
+{
+    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2)}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+        QVERIFY(root);
+        QCOMPARE(root->text(QAccessible::Name), window->windowTitle());
+        QList<QAccessibleInterface*> all;
+        collect(root, all);
+        QVERIFY(all.size() >= 17);
+        for (QAccessibleInterface* a : all) {
+            const QAccessible::Role role = a->role();
+            if (role == QAccessible::ScrollBar || role == QAccessible::Grouping || role == QAccessible::Pane)
+                continue; // containers; their children carry the names
+            const QString name = a->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(a->object()->objectName()));
+            if (!a->object()->objectName().contains(u"TouchKeyboard1_"_s))
+                QVERIFY2(hasJapanese(name), qPrintable(a->object()->objectName() + u": "_s + name));
+        }
+        window->hide();
+    }
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
