@@ -1,1 +1,58 @@
-# Installation layout and the Debian package.
+# Installation layout and the Debian package: `cpack -G DEB` in the build directory.
+# The desktop entry, the metadata and the icons are installed by resources/CMakeLists.txt.
+include(GNUInstallDirs)
+
+if(TARGET zelvorin)
+    install(TARGETS zelvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+    if(WIN32)
+        # Icon, manifest and version information of zelvorin.exe. The .rc names the .ico and
+        # the manifest without a folder; resources/ is the resource compiler's include path.
+        enable_language(RC)
+        set(rc ${PROJECT_SOURCE_DIR}/resources/zelvorin.rc)
+        target_sources(zelvorin PRIVATE ${rc})
+        target_include_directories(zelvorin PRIVATE
+            $<$<COMPILE_LANGUAGE:RC>:${PROJECT_SOURCE_DIR}/resources>)
+        set_property(SOURCE ${rc} TARGET_DIRECTORY zelvorin APPEND PROPERTY OBJECT_DEPENDS
+            ${PROJECT_SOURCE_DIR}/resources/zelvorin.ico
+            ${PROJECT_SOURCE_DIR}/resources/zelvorin.manifest)
+        if(MSVC)
+            # The manifest is the one in zelvorin.rc; a second from the linker would clash.
+            target_link_options(zelvorin PRIVATE /MANIFEST:NO)
+        endif()
+    endif()
+endif()
+
+set(CPACK_PACKAGE_NAME zelvorin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Zelvorin developers")
+set(CPACK_PACKAGE_CONTACT "Zelvorin developers <developers@zelvorin.invalid>")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic drill for young children")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Zelvorin shows arithmetic problems one at a time in large digits, waits a few seconds,\n"
+    "then shows the answer and goes on to the next one. The child answers aloud, so nothing\n"
+    "has to be typed. Nine kinds of problem: easy and harder addition and subtraction, the\n"
+    "times tables, multiplication, division, and sums with one decimal place.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/out/")
+
+if(UNIX AND NOT APPLE)
+    # Where Debian keeps a package's licence.
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelvorin RENAME copyright)
+    set(CPACK_GENERATOR DEB)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvorin developers <developers@zelvorin.invalid>")
+# dpkg-shlibdeps adds what the program links (libc, libstdc++, Qt Core, Gui and Widgets). Named
+# here is what it may miss: Qt D-Bus, which the linker drops while the program calls none of it
+# directly, and the platform plugins and the Japanese fonts, which are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6dbus6 (>= 6.4), qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk")
+
+include(CPack)

@@ -2,6 +2,7 @@
 // then the number entry dialog, and run until the main window closes.
 
 #include "platform/application.h"
+#include "resources/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 
@@ -13,6 +14,7 @@ int main(int, char* argv[])
 {
     TApplication application(argv[0]);
     QGuiApplication::setDesktopFileName(u"org.zelvorin.Zelvorin"_s);
+    QGuiApplication::setWindowIcon(applicationIcon());
 
     Application->Initialize();
     Application->setTitle(u"Zelvorin"_s);

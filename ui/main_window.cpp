@@ -6,7 +6,7 @@
 #include "platform/fonts.h"
 #include "ui/main_window_layout.h"
 
-#include <QIcon>
+#include "resources/app_icon.h"
 
 #include <array>
 #include <functional>
@@ -50,7 +50,7 @@ TForm1::TForm1()
     setCaption(u"Zelvorin Ver.2.12"_s);
     setClientSize(kMainWindowWidth, kMainWindowHeight);
     setFont(fontFromSpec({u"ＭＳ Ｐゴシック", -12, 0xFF000000, false}));
-    setWindowIcon(QIcon(u":/icons/zelvorin.xpm"_s));
+    setWindowIcon(applicationIcon());
 
     RadioGroup1.setItems(radioItems());
     RadioGroup1.setColumns(3);

@@ -5,7 +5,7 @@
 #include "ui/main_window.h"
 #include "ui/value1.h"
 
-#include <QIcon>
+#include "resources/app_icon.h"
 #include <QScreen>
 #include <QWindow>
 
@@ -49,7 +49,7 @@ TForm2::TForm2()
     setCaption(u"かずの　にゅうりょく"_s);
     setClientSize(339, 403);
     setFont(fontFromSpec(kDialogFont));
-    setWindowIcon(QIcon(u":/icons/zelvorin.xpm"_s));
+    setWindowIcon(applicationIcon());
 
     TouchKeyboard1.setLayout(u"NumPad"_s);
     TouchKeyboard1.setCaptionOverride(u"Backspace"_s, u"けす"_s);
