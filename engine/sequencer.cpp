@@ -30,6 +30,8 @@ void TForm1::Button1Click(TObject*)
     Timer1.setEnabled(false);
     Timer1.setEnabled(true);
     ShowProblem();
+    // Nobody touches the computer during a drill; the screen must not blank meanwhile.
+    screenSaver_.inhibit(u"ドリルの れんしゅうちゅう"_s);
 }
 
 void ShowProblem()
@@ -55,6 +57,7 @@ void TForm1::Timer1Timer(TObject*)
             Edit8.setText(u"ぜんぶ　おしまいです。"_s);
             DrillPhase = PhaseIdle;
             Timer1.setEnabled(false);
+            screenSaver_.release();
         } else {
             DrillPhase = PhaseAnswerShown;
             Timer1.setInterval(kAnswerShownMs);

@@ -7,6 +7,7 @@
 #include "platform/label.h"
 #include "platform/panel.h"
 #include "platform/radio_group.h"
+#include "platform/screen_saver.h"
 #include "platform/timer.h"
 
 // The main window: the choice of problem kind, the counters, the problem panel with the
@@ -47,8 +48,13 @@ public:
     void Button1Click(TObject* Sender);
     void Timer1Timer(TObject* Sender);
 
+    // Keeps the screen awake from a drill's Start to its end.
+    ScreenSaverInhibitor& screenSaver() { return screenSaver_; }
+
 private:
     void wireEvents();
+
+    ScreenSaverInhibitor screenSaver_{this};
 };
 
 // The main window, set once at start-up and valid until the program ends.
