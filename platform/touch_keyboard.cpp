@@ -3,6 +3,7 @@
 #include "platform/virtual_keys.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -102,8 +103,16 @@ QRect TTouchKeyboard::cellRect(const Key& k) const
 
 void TTouchKeyboard::arrangeKeys()
 {
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-        buttons_[i]->setGeometry(cellRect(keys_[i]).adjusted(1, 1, -1, -1));
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        QPushButton* b = buttons_[i];
+        b->setGeometry(cellRect(keys_[i]).adjusted(1, 1, -1, -1));
+        // A caption wider than its key gets a smaller face; the keyboard's own size is the most.
+        QFont face = font();
+        const int room = b->width() - 8;
+        while (face.pixelSize() > 8 && QFontMetrics(face).horizontalAdvance(b->text()) > room)
+            face.setPixelSize(face.pixelSize() - 1);
+        b->setFont(face);
+    }
 }
 
 int TTouchKeyboard::keyAt(const QPoint& position) const
@@ -177,4 +186,11 @@ void TTouchKeyboard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     arrangeKeys();
+}
+
+void TTouchKeyboard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        arrangeKeys();
 }
