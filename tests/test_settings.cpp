@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "modal_helpers.h"
 
+#include <QRadioButton>
 #include <QTest>
 
 #include <optional>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void waitingTimeUntickedIsThree();
     void drillGoesOnBehindTheDialog();
     void limitSwitchedOnDuringDrillEndsIt();
+    void limitSwitchedOffDuringDrillDoesNotLengthenIt();
+    void mainWindowRefusesInputWhileAsking();
     void limitAtStart_data();
     void limitAtStart();
 };
@@ -204,6 +207,51 @@ void TestSettings::limitSwitchedOnDuringDrillEndsIt()
     QCOMPARE(Form1->Edit8.text(), kEndMessage);
     QCOMPARE(Form1->Edit6.text(), u"5"_s);
     QVERIFY(!App::stepTick());
+}
+
+void TestSettings::limitSwitchedOffDuringDrillDoesNotLengthenIt()
+{
+    answerNextDialog(u"3"_s);
+    Form1->CheckBox1.click();
+    Form1->Button1.click();
+    App::stepTick();
+    Form1->CheckBox1.click(); // off, while answer 1 is up
+    QCOMPARE(CountLimitOn, 0);
+    int answers = 1;
+    while (App::stepTick()) {
+        if (DrillPhase != PhaseProblemShown)
+            ++answers;
+    }
+    QCOMPARE(answers, 3);
+    QCOMPARE(Form1->Edit5.text(), u"3"_s);
+}
+
+// While the dialog asks, clicks on the main window do nothing. The clicks go in through the
+// window system, where the modal block applies, as a real mouse's do.
+void TestSettings::mainWindowRefusesInputWhileAsking()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const auto clickAt = [](QWidget* w) {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, w->mapTo(Form1, w->rect().center()));
+    };
+    bool drillStarted = true, boxTicked = true;
+    qint32 kind = 0;
+    modal::whenUp<TForm2>([&](TForm2* d) {
+        clickAt(&Form1->Button1);
+        clickAt(&Form1->CheckBox2);
+        clickAt(Form1->RadioGroup1.button(3));
+        drillStarted = DrillPhase != PhaseIdle;
+        boxTicked = Form1->CheckBox2.isChecked();
+        kind = ProblemKind;
+        d->Close();
+    });
+    Form1->CheckBox1.click();
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(!drillStarted);
+    QVERIFY(!boxTicked);
+    QCOMPARE(kind, 1);
+    clickAt(&Form1->Button1); // and it takes input again afterwards
+    QCOMPARE(DrillPhase, PhaseProblemShown);
 }
 
 void TestSettings::limitAtStart_data()
