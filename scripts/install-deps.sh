@@ -12,7 +12,7 @@ packages=(
     # tests: a virtual display with its auth tool, a window manager for the close box,
     # a private session bus, the Windows resource compiler, the desktop and metadata
     # validators, and clang with its sanitizer and libFuzzer runtimes
-    xvfb xauth xdotool openbox x11-utils
+    xvfb xauth xdotool openbox x11-utils wmctrl
     dbus-daemon dbus-bin
     binutils-mingw-w64-x86-64
     desktop-file-utils appstream

@@ -2,7 +2,8 @@
 # The real program on a virtual display with a small window manager: the main window's caption
 # and class, a drill started with the mouse, and the window closed in the middle of the
 # drill as its close box does (the window manager sends WM_DELETE_WINDOW on Alt+F4). The
-# program must end at once with exit code 0. A second case closes it with Quit.
+# program must end at once with exit code 0. A second case closes it with Quit; a third asks for
+# the waiting time first: while that dialog is open the main window's close box does nothing.
 set -euo pipefail
 program=${1:?usage: program_window.sh PROGRAM}
 
@@ -35,6 +36,18 @@ run_case() { # $1: how to close
     case "$1" in
         closebox) xdotool key --clearmodifiers alt+F4 ;;
         quit) xdotool mousemove --window "$window" 528 683 click 1 ;;
+        modal)
+            xdotool mousemove --window "$window" 471 583 click 1 # まちじかんをきめる
+            dialog=$(timeout 10 xdotool search --sync --name "$(printf '^\u304b\u305a\u306e')" | head -1) \
+                || fail "modal: the dialog did not open"
+            wmctrl -i -c "$window" # the main window's close box, while the dialog asks
+            sleep 1
+            kill -0 "$app" 2>/dev/null || fail "modal: the main window closed behind its dialog"
+            wmctrl -i -c "$dialog" # the dialog's own close box closes only the dialog
+            sleep 1
+            kill -0 "$app" 2>/dev/null || fail "modal: closing the dialog ended the program"
+            wmctrl -i -c "$window"
+            ;;
     esac
     for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$app" 2>/dev/null && fail "$1: the program is still running 5 s after the close"
@@ -45,3 +58,4 @@ run_case() { # $1: how to close
 
 run_case closebox
 run_case quit
+run_case modal
