@@ -64,7 +64,14 @@ void TTouchKeyboard::setLayout(const QString& layoutName)
 void TTouchKeyboard::setCaptionOverride(const QString& keyName, const QString& caption)
 {
     captionOverrides_.insert(keyName, caption);
-    rebuild();
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (QLatin1StringView(keys_[i].name) == keyName) {
+            buttons_[i]->setText(caption);
+            buttons_[i]->setAccessibleName(caption);
+        }
+    }
+    if (isVisible())
+        arrangeKeys();
 }
 
 void TTouchKeyboard::rebuild()
@@ -89,7 +96,8 @@ void TTouchKeyboard::rebuild()
         buttons_.push_back(b);
         b->show();
     }
-    arrangeKeys();
+    if (isVisible())
+        arrangeKeys();
 }
 
 QRect TTouchKeyboard::cellRect(const Key& k) const
@@ -101,6 +109,8 @@ QRect TTouchKeyboard::cellRect(const Key& k) const
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
+// Lays the keys out over the keyboard's area. Only a shown keyboard has its real size, so this
+// runs when it is shown and when it changes while visible, never for the hidden one.
 void TTouchKeyboard::arrangeKeys()
 {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
@@ -109,8 +119,12 @@ void TTouchKeyboard::arrangeKeys()
         // A caption wider than its key gets a smaller face; the keyboard's own size is the most.
         QFont face = font();
         const int room = b->width() - 8;
-        while (face.pixelSize() > 8 && QFontMetrics(face).horizontalAdvance(b->text()) > room)
-            face.setPixelSize(face.pixelSize() - 1);
+        int advance = QFontMetrics(face).horizontalAdvance(b->text());
+        if (advance > room && room > 0) {
+            face.setPixelSize(qMax(8, face.pixelSize() * room / advance));
+            while (face.pixelSize() > 8 && QFontMetrics(face).horizontalAdvance(b->text()) > room)
+                face.setPixelSize(face.pixelSize() - 1);
+        }
         b->setFont(face);
     }
 }
@@ -182,15 +196,22 @@ void TTouchKeyboard::typeKey(int index)
     QCoreApplication::sendEvent(target, &up);
 }
 
+void TTouchKeyboard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrangeKeys();
+}
+
 void TTouchKeyboard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrangeKeys();
+    if (isVisible())
+        arrangeKeys();
 }
 
 void TTouchKeyboard::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange && isVisible())
         arrangeKeys();
 }
