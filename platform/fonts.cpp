@@ -14,22 +14,22 @@ void mapFontFaces()
     QFont::insertSubstitutions(FontFace::Tahoma, {u"DejaVu Sans"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
 }
 
-QFont fontFromSpec(const FontSpec& spec)
+QFont fontFromStyle(const FontStyle& style)
 {
-    QFont font(QString::fromUtf16(spec.face));
-    font.setPixelSize(spec.height < 0 ? -spec.height : spec.height);
-    font.setBold(spec.bold);
-    if (QString::fromUtf16(spec.face) == FontFace::FixedGothic)
+    QFont font(QString::fromUtf16(style.face));
+    font.setPixelSize(style.height < 0 ? -style.height : style.height);
+    font.setBold(style.bold);
+    if (QString::fromUtf16(style.face) == FontFace::FixedGothic)
         font.setStyleHint(QFont::Monospace);
     return font;
 }
 
-void applyFontSpec(QWidget* widget, const FontSpec& spec)
+void applyFontStyle(QWidget* widget, const FontStyle& style)
 {
-    widget->setFont(fontFromSpec(spec));
+    widget->setFont(fontFromStyle(style));
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(spec.colour));
-    palette.setColor(QPalette::Text, QColor::fromRgb(spec.colour));
-    palette.setColor(QPalette::ButtonText, QColor::fromRgb(spec.colour));
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(style.colour));
+    palette.setColor(QPalette::Text, QColor::fromRgb(style.colour));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgb(style.colour));
     widget->setPalette(palette);
 }

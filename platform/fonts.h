@@ -17,15 +17,15 @@ void mapFontFaces();
 
 // A font as the layouts give it: a face, a character height in pixels (the design's negative
 // heights), a colour and a weight.
-struct FontSpec {
+struct FontStyle {
     const char16_t* face;
     int height;
     QRgb colour;
     bool bold;
 };
 
-QFont fontFromSpec(const FontSpec& spec);
+QFont fontFromStyle(const FontStyle& style);
 
 // Gives a control the font and its colour.
 class QWidget;
-void applyFontSpec(QWidget* widget, const FontSpec& spec);
+void applyFontStyle(QWidget* widget, const FontStyle& style);

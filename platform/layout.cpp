@@ -65,7 +65,7 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
         QWidget* control = findControl(window, row.name);
         Q_ASSERT(control->parentWidget() && control->parentWidget()->objectName() == QString::fromLatin1(row.parent));
         if (row.font)
-            applyFontSpec(control, *row.font);
+            applyFontStyle(control, *row.font);
         control->setGeometry(row.left, row.top, row.width, row.height);
         if (auto* edit = dynamic_cast<TEdit*>(control)) {
             edit->setReadOnly(row.readOnly);

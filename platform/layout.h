@@ -17,7 +17,7 @@ struct LayoutRow {
     bool tabStop;          // false: click focus only
     bool readOnly;         // edits only
     const char16_t* caption;        // nullptr: none
-    const FontSpec* font;           // nullptr: the parent's font
+    const FontStyle* font;           // nullptr: the parent's font
     const char16_t* accessibleName; // what a screen reader says; nullptr: the caption
 };
 

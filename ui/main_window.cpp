@@ -49,7 +49,7 @@ TForm1::TForm1()
     setObjectName(u"Form1"_s);
     setCaption(u"Zelvorin Ver.2.12"_s);
     setClientSize(kMainWindowWidth, kMainWindowHeight);
-    setFont(fontFromSpec({u"ＭＳ Ｐゴシック", -12, 0xFF000000, false}));
+    setFont(fontFromStyle({u"ＭＳ Ｐゴシック", -12, 0xFF000000, false}));
     setWindowIcon(applicationIcon());
 
     RadioGroup1.setItems(radioItems());

@@ -9,15 +9,15 @@ constexpr QRgb clNavy = 0xFF000080;
 constexpr QRgb clPurple = 0xFF800080;
 constexpr QRgb clBlack = 0xFF000000;
 
-constexpr FontSpec kPanelFont{u"ＭＳ Ｐゴシック", -48, clWindowText, false};
-constexpr FontSpec kOperandFont{u"ＭＳ ゴシック", -53, clNavy, true};
-constexpr FontSpec kAnswerFont{u"ＭＳ ゴシック", -61, clNavy, true};
-constexpr FontSpec kEqualsFont{u"ＭＳ ゴシック", -48, clNavy, true};
-constexpr FontSpec kMessageFont{u"ＭＳ ゴシック", -29, clPurple, true};
-constexpr FontSpec kCounterFont{u"ＭＳ ゴシック", -33, clBlack, false};
-constexpr FontSpec kCounterLabelFont{u"ＭＳ ゴシック", -27, clBlack, false};
-constexpr FontSpec kRadioFont{u"ＭＳ ゴシック", -16, clWindowText, false};
-constexpr FontSpec kCheckBoxFont{u"ＭＳ ゴシック", -19, clBlack, false};
+constexpr FontStyle kPanelFont{u"ＭＳ Ｐゴシック", -48, clWindowText, false};
+constexpr FontStyle kOperandFont{u"ＭＳ ゴシック", -53, clNavy, true};
+constexpr FontStyle kAnswerFont{u"ＭＳ ゴシック", -61, clNavy, true};
+constexpr FontStyle kEqualsFont{u"ＭＳ ゴシック", -48, clNavy, true};
+constexpr FontStyle kMessageFont{u"ＭＳ ゴシック", -29, clPurple, true};
+constexpr FontStyle kCounterFont{u"ＭＳ ゴシック", -33, clBlack, false};
+constexpr FontStyle kCounterLabelFont{u"ＭＳ ゴシック", -27, clBlack, false};
+constexpr FontStyle kRadioFont{u"ＭＳ ゴシック", -16, clWindowText, false};
+constexpr FontStyle kCheckBoxFont{u"ＭＳ ゴシック", -19, clBlack, false};
 
 // In the order the controls are created. The radio group reaches 16 pixels past the client
 // width and overlaps the top of Panel2 by 2 pixels, as designed.

@@ -19,9 +19,9 @@ TForm2* Form2 = nullptr;
 namespace {
 
 constexpr QRgb clWindowText = 0xFF000000;
-constexpr FontSpec kDialogFont{u"Tahoma", -11, clWindowText, false};
-constexpr FontSpec kBoxFont{u"Tahoma", -19, clWindowText, false};
-constexpr FontSpec kKeyFont{u"Tahoma", -24, clWindowText, true};
+constexpr FontStyle kDialogFont{u"Tahoma", -11, clWindowText, false};
+constexpr FontStyle kBoxFont{u"Tahoma", -19, clWindowText, false};
+constexpr FontStyle kKeyFont{u"Tahoma", -24, clWindowText, true};
 
 constexpr std::array<LayoutRow, 3> kLayout{{
     // name             parent   left top  width height tab tabStop readOnly caption  font       accessible name
@@ -48,7 +48,7 @@ TForm2::TForm2()
     setObjectName(u"Form2"_s);
     setCaption(u"かずの　にゅうりょく"_s);
     setClientSize(339, 403);
-    setFont(fontFromSpec(kDialogFont));
+    setFont(fontFromStyle(kDialogFont));
     setWindowIcon(applicationIcon());
 
     TouchKeyboard1.setLayout(u"NumPad"_s);
