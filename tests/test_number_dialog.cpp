@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QInputMethodQueryEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void keypadKeys_data();
     void keypadKeys();
     void pressFollowsThePointer();
+    void fingerTypesLikeTheMouse();
     void notAWholeNumber_data();
     void notAWholeNumber();
     void modifiersWithEnterAccept_data();
@@ -209,6 +211,25 @@ void TestNumberDialog::pressFollowsThePointer()
         tap({"Enter"});
     });
     QCOMPARE(InputValue, 911);
+}
+
+// A finger on a touch screen presses, slides and lifts like the mouse.
+void TestNumberDialog::fingerTypesLikeTheMouse()
+{
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    ask(1, [](TForm2* d) {
+        QTRY_COMPARE(QApplication::focusWidget(), &d->Edit2);
+        QWidget* pad = &d->TouchKeyboard1;
+        QTest::touchEvent(pad, screen).press(0, keyCentre("Backspace"), pad);
+        QTest::touchEvent(pad, screen).release(0, keyCentre("Backspace"), pad);
+        QTest::touchEvent(pad, screen).press(0, keyCentre("4"), pad);
+        QTest::touchEvent(pad, screen).move(0, keyCentre("6"), pad);
+        QTest::touchEvent(pad, screen).release(0, keyCentre("6"), pad);
+        QTRY_COMPARE(d->Edit2.text(), u"6"_s);
+        QCOMPARE(QApplication::focusWidget(), &d->Edit2);
+        tap({"Enter"});
+    });
+    QCOMPARE(InputValue, 6);
 }
 
 void TestNumberDialog::notAWholeNumber_data()
