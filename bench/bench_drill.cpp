@@ -1,6 +1,7 @@
 // How long a Start click takes, building the problem set included, for each kind of problem.
 // The main window is shown, offscreen. Run from a Release build (bench/startup/run.sh).
 
+#include "bench/kind_rows.h"
 #include "engine/drill_state.h"
 #include "platform/application.h"
 #include "ui/main_window.h"
@@ -32,15 +33,7 @@ private Q_SLOTS:
         Form2 = nullptr;
     }
 
-    void startClick_data()
-    {
-        QTest::addColumn<int>("kind");
-        const char* names[] = {"1 easy addition", "2 easy subtraction", "3 times table", "4 hard addition",
-                               "5 hard subtraction", "6 multiplication", "7 division", "8 decimal addition",
-                               "9 decimal subtraction"};
-        for (int kind = 1; kind <= 9; ++kind)
-            QTest::newRow(names[kind - 1]) << kind;
-    }
+    void startClick_data() { addKindRows(); }
 
     void startClick()
     {

@@ -1,6 +1,7 @@
 // How long the pure drill takes: building a problem set of each kind, and the three texts of
 // one problem. Run from a Release build (scripts/bench.sh).
 
+#include "bench/kind_rows.h"
 #include "engine/drill_state.h"
 #include "engine/number_text.h"
 #include "engine/problem_set.h"
@@ -11,15 +12,7 @@ class BenchEngine : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void makeProblemSet_data()
-    {
-        QTest::addColumn<int>("kind");
-        const char* names[] = {"1 easy addition", "2 easy subtraction", "3 times table", "4 hard addition",
-                               "5 hard subtraction", "6 multiplication", "7 division", "8 decimal addition",
-                               "9 decimal subtraction"};
-        for (int kind = 1; kind <= 9; ++kind)
-            QTest::newRow(names[kind - 1]) << kind;
-    }
+    void makeProblemSet_data() { addKindRows(); }
 
     void makeProblemSet()
     {
