@@ -36,10 +36,7 @@ public:
     }
 
     // True when `number` names a slot that holds a problem.
-    bool holds(qint32 number) const
-    {
-        return number >= 1 && number <= kCount && !(*this)[number].isEmpty();
-    }
+    bool holds(qint32 number) const { return number >= 1 && number <= kCount && !(*this)[number].isEmpty(); }
 
     void clear() { slots_.fill(ProblemRec{-1.0, -1.0, -1.0}); }
 

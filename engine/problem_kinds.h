@@ -13,6 +13,7 @@ struct ProblemKindInfo {
     bool decimal;            // shown with one decimal
 };
 
+// clang-format off
 inline constexpr std::array<ProblemKindInfo, 9> kProblemKinds{{
     {1, u"やさしいたしざん", u'＋', 100, false},
     {2, u"やさしいひきざん", u'－', 55, false},
@@ -24,6 +25,7 @@ inline constexpr std::array<ProblemKindInfo, 9> kProblemKinds{{
     {8, u"小数のたしざん", u'＋', 100, true},
     {9, u"小数のひきざん", u'－', 100, true},
 }};
+// clang-format on
 
 // The one-decimal display applies from kind 8 on; every lower kind shows whole numbers.
 constexpr bool isDecimalKind(qint32 kind)

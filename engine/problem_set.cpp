@@ -10,8 +10,7 @@ namespace {
 
 // Kinds 1 and 2 take every pair of a fixed list and put each into a random empty slot among
 // the first `slotCount`, so the set is the whole list in random order.
-template <typename PairList>
-void scatterList(qint32 slotCount, PairList forEachPair)
+template <typename PairList> void scatterList(qint32 slotCount, PairList forEachPair)
 {
     forEachPair([slotCount](double left, double right, double answer) {
         qint32 slot = randomBelow(slotCount) + 1;

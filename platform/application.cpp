@@ -28,7 +28,8 @@ public:
         if (widget->toolTip().isEmpty())
             return false; // Qt hands the event on to the parent, whose hint covers its children
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), TApplication::kHintHidePause);
+        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(),
+                           TApplication::kHintHidePause);
         return true;
     }
 };
@@ -96,9 +97,7 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
-void TApplication::Initialize()
-{
-}
+void TApplication::Initialize() {}
 
 void TApplication::setTitle(const QString& title)
 {

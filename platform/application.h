@@ -45,8 +45,7 @@ public:
     // is constructed (its controls, then its creation handler), and the first form created
     // becomes the main form and gets its native window at once. If construction fails the
     // reference is cleared again and the error goes on to the caller.
-    template <typename Form>
-    void CreateForm(Form*& reference)
+    template <typename Form> void CreateForm(Form*& reference)
     {
         reference = nullptr;
         auto form = std::make_unique<Form>();

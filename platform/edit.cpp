@@ -55,8 +55,8 @@ void TEdit::focusInEvent(QFocusEvent* event)
     const bool anew = !form || form->activeControl() != this;
     // Qt's own select-all on Tab focus is replaced by the AutoSelect rule below.
     const Qt::FocusReason reason = event->reason();
-    const bool qtWouldSelect = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                               || reason == Qt::ShortcutFocusReason;
+    const bool qtWouldSelect =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     QFocusEvent plain(event->type(), qtWouldSelect ? Qt::OtherFocusReason : reason);
     QLineEdit::focusInEvent(&plain);
     if (anew && autoSelect_ && reason != Qt::MouseFocusReason)

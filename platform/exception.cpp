@@ -5,5 +5,4 @@
 Exception::Exception(QString message)
     : message_(std::move(message))
     , utf8_(message_.toUtf8())
-{
-}
+{}

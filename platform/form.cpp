@@ -22,8 +22,7 @@ void activateShownWindow(QWidget* window)
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
 }
 
 TForm::~TForm()

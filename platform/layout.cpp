@@ -63,7 +63,8 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
 {
     for (const LayoutRow& row : rows) {
         QWidget* control = findControl(window, row.name);
-        Q_ASSERT(control->parentWidget() && control->parentWidget()->objectName() == QString::fromLatin1(row.parent));
+        Q_ASSERT(control->parentWidget()
+                 && control->parentWidget()->objectName() == QString::fromLatin1(row.parent));
         if (row.font)
             applyFontStyle(control, *row.font);
         control->setGeometry(row.left, row.top, row.width, row.height);

@@ -13,11 +13,11 @@ struct LayoutRow {
     const char* name;   // the control's objectName, equal to its member's name
     const char* parent; // the objectName of the window or panel it stands in
     int left, top, width, height;
-    int tabOrder;          // among its siblings; -1: never takes the focus by Tab
-    bool tabStop;          // false: click focus only
-    bool readOnly;         // edits only
+    int tabOrder;                   // among its siblings; -1: never takes the focus by Tab
+    bool tabStop;                   // false: click focus only
+    bool readOnly;                  // edits only
     const char16_t* caption;        // nullptr: none
-    const FontStyle* font;           // nullptr: the parent's font
+    const FontStyle* font;          // nullptr: the parent's font
     const char16_t* accessibleName; // what a screen reader says; nullptr: the caption
 };
 

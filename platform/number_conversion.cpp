@@ -51,14 +51,14 @@ std::string fixedDigits(double magnitude, int decimals)
     if (!isExactHalf(magnitude, decimals)) {
         // std::to_chars rounds the exact binary value correctly, and a value that is not an exact
         // half has only one nearest result.
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                          std::chars_format::fixed, decimals);
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
         return std::string(buffer, result.ptr);
     }
     // An exact half has exactly decimals + 1 digits after the point, the last a 5: print them
     // exactly, drop the 5 and round the magnitude up.
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::fixed, decimals + 1);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 1);
     std::string digits(buffer, result.ptr - 1);
     if (!digits.empty() && digits.back() == '.')
         digits.pop_back();

@@ -41,7 +41,8 @@ void TRadioGroup::setColumns(int columns)
 
 QRadioButton* TRadioGroup::button(int index) const
 {
-    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
 }
 
 void TRadioGroup::setItemIndex(int index)
@@ -77,7 +78,8 @@ void TRadioGroup::arrangeButtons()
         const int column = i / rows, row = i % rows;
         QRadioButton* b = buttons_[static_cast<std::size_t>(i)];
         const int h = qMin(rowHeight, b->sizeHint().height());
-        b->setGeometry(inner + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2, columnWidth, h);
+        b->setGeometry(inner + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2, columnWidth,
+                       h);
     }
 }
 

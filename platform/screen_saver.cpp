@@ -143,8 +143,7 @@ void ScreenSaverInhibitor::inhibit(const QString& reason)
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, u"Inhibit"_s);
     call << kApplicationName << reason;
     inhibitCall_ = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(inhibitCall_, &QDBusPendingCallWatcher::finished, this,
-            &ScreenSaverInhibitor::onInhibitReply);
+    connect(inhibitCall_, &QDBusPendingCallWatcher::finished, this, &ScreenSaverInhibitor::onInhibitReply);
     state_ = State::Pending;
 }
 
@@ -184,8 +183,8 @@ void ScreenSaverInhibitor::sendUnInhibit(quint32 cookie, int timeoutMs)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, u"UnInhibit"_s);
     call << cookie;
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(call, timeoutMs), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, timeoutMs), this);
     unInhibitCalls_.append(watcher);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         unInhibitCalls_.removeOne(w);

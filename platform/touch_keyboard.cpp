@@ -19,6 +19,7 @@ constexpr auto kPad = Qt::KeypadModifier;
 
 // The standard numeric pad: five rows on a grid of four columns; the add and Enter keys are
 // two rows high, the 0 key two columns wide.
+// clang-format off
 const std::array<TTouchKeyboard::Key, 17> kNumPad{{
     {"Backspace", u"\u2190", VirtualKey::Back, Qt::Key_Backspace, Qt::NoModifier, u"\b", 14, 0, 0, 1, 1},
     {"Divide", u"/", VirtualKey::Divide, Qt::Key_Slash, kPad, u"/", 0, 0, 1, 1, 1},
@@ -38,6 +39,7 @@ const std::array<TTouchKeyboard::Key, 17> kNumPad{{
     {"0", u"0", VirtualKey::Numpad0, Qt::Key_0, kPad, u"0", 0, 4, 0, 1, 2},
     {"Decimal", u".", VirtualKey::Decimal, Qt::Key_Period, kPad, u".", 0, 4, 2, 1, 1},
 }};
+// clang-format on
 
 } // namespace
 

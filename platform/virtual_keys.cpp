@@ -10,6 +10,7 @@ struct KeyMapping {
     quint16 keypad; // the code from the numeric keypad; 0: same as plain
 };
 
+// clang-format off
 constexpr std::array<KeyMapping, 26> kKeyTable{{
     {Qt::Key_Backspace, VirtualKey::Back, 0},
     {Qt::Key_Tab, VirtualKey::Tab, 0},
@@ -38,6 +39,7 @@ constexpr std::array<KeyMapping, 26> kKeyTable{{
     {Qt::Key_Comma, 0xBC, VirtualKey::Decimal},
     {Qt::Key_Slash, 0xBF, VirtualKey::Divide},
 }};
+// clang-format on
 
 } // namespace
 
@@ -46,7 +48,8 @@ quint16 virtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers)
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
         const auto digit = static_cast<quint16>(qtKey - Qt::Key_0);
-        return keypad ? static_cast<quint16>(VirtualKey::Numpad0 + digit) : static_cast<quint16>(0x30 + digit);
+        return keypad ? static_cast<quint16>(VirtualKey::Numpad0 + digit)
+                      : static_cast<quint16>(0x30 + digit);
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return static_cast<quint16>(0x41 + (qtKey - Qt::Key_A));

@@ -21,6 +21,7 @@ constexpr FontStyle kCheckBoxFont{u"ＭＳ ゴシック", -19, clBlack, false};
 
 // In the order the controls are created. The radio group reaches 16 pixels past the client
 // width and overlaps the top of Panel2 by 2 pixels, as designed.
+// clang-format off
 constexpr std::array<LayoutRow, 19> kLayout{{
     // name          parent     left  top  width height tab  tabStop readOnly caption              font                accessible name
     {"Panel1",      "Form1",    32, 264, 641, 281,  0, false, false, nullptr,             &kPanelFont,        u"もんだいと こたえ"},
@@ -43,6 +44,7 @@ constexpr std::array<LayoutRow, 19> kLayout{{
     {"CheckBox1",   "Form1",    37, 576, 370,  17,  5, true,  false, u"もんだいすうをきめる（１００問まで）", &kCheckBoxFont, nullptr},
     {"CheckBox2",   "Form1",   464, 576, 225,  17,  6, true,  false, u"まちじかんをきめる", &kCheckBoxFont,     nullptr},
 }};
+// clang-format on
 
 } // namespace
 

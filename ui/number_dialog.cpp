@@ -23,12 +23,14 @@ constexpr FontStyle kDialogFont{u"Tahoma", -11, clWindowText, false};
 constexpr FontStyle kBoxFont{u"Tahoma", -19, clWindowText, false};
 constexpr FontStyle kKeyFont{u"Tahoma", -24, clWindowText, true};
 
+// clang-format off
 constexpr std::array<LayoutRow, 3> kLayout{{
     // name             parent   left top  width height tab tabStop readOnly caption  font       accessible name
     {"Edit1",          "Form2",   16,  24, 209,  31,   0, false, true,  nullptr, &kBoxFont, u"しつもん"},
     {"Edit2",          "Form2",  231,  24,  97,  31,   1, true,  false, nullptr, &kBoxFont, u"こたえる かず"},
     {"TouchKeyboard1", "Form2",    8,  80, 318, 297,  -1, false, false, nullptr, &kKeyFont, u"すうじの キーボード"},
 }};
+// clang-format on
 
 struct Question {
     qint32 mode;
