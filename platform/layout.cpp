@@ -25,8 +25,8 @@ QWidget* findControl(QWidget* window, const char* name)
 
 void applyCaption(QWidget* control, const QString& caption)
 {
-    if (auto* label = qobject_cast<QLabel*>(control))
-        static_cast<TLabel*>(label)->setCaption(caption);
+    if (auto* label = dynamic_cast<TLabel*>(control))
+        label->setCaption(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->setText(caption);
     else if (auto* group = qobject_cast<QGroupBox*>(control))
