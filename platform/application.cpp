@@ -52,22 +52,21 @@ public:
 
 bool invokeHandler(const std::function<void()>& handler)
 {
+    const auto report = [](const QString& message) {
+        if (Application)
+            Application->ShowException(message);
+        else
+            qWarning("%s", qUtf8Printable(message));
+    };
     try {
         handler();
         return true;
     } catch (const Exception& error) {
-        if (Application)
-            Application->ShowException(error.message());
-        else
-            qWarning("%s", error.what());
+        report(error.message());
     } catch (const std::exception& error) {
-        if (Application)
-            Application->ShowException(QString::fromLocal8Bit(error.what()));
-        else
-            qWarning("%s", error.what());
+        report(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        if (Application)
-            Application->ShowException(u"Unknown error"_s);
+        report(u"Unknown error"_s);
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "engine/drill_state.h"
 #include "engine/problem_kinds.h"
 #include "platform/application.h"
+#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "ui/main_window_layout.h"
 
@@ -16,8 +17,6 @@ using namespace Qt::StringLiterals;
 TForm1* Form1 = nullptr;
 
 namespace {
-
-constexpr QRgb clAqua = 0xFF00FFFF;
 
 struct Hint {
     const char* control;
@@ -49,7 +48,7 @@ TForm1::TForm1()
     setObjectName(u"Form1"_s);
     setCaption(u"Zelvorin Ver.2.12"_s);
     setClientSize(kMainWindowWidth, kMainWindowHeight);
-    setFont(fontFromStyle({u"ＭＳ Ｐゴシック", -12, 0xFF000000, false}));
+    setFont(fontFromStyle({u"ＭＳ Ｐゴシック", -12, clWindowText, false}));
     setWindowIcon(applicationIcon());
 
     RadioGroup1.setItems(radioItems());

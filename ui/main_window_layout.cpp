@@ -1,13 +1,10 @@
 #include "ui/main_window_layout.h"
 
+#include "platform/colours.h"
+
 #include <array>
 
 namespace {
-
-constexpr QRgb clWindowText = 0xFF000000;
-constexpr QRgb clNavy = 0xFF000080;
-constexpr QRgb clPurple = 0xFF800080;
-constexpr QRgb clBlack = 0xFF000000;
 
 constexpr FontStyle kPanelFont{u"ＭＳ Ｐゴシック", -48, clWindowText, false};
 constexpr FontStyle kOperandFont{u"ＭＳ ゴシック", -53, clNavy, true};

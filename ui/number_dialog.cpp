@@ -1,5 +1,6 @@
 #include "ui/number_dialog.h"
 
+#include "platform/colours.h"
 #include "platform/layout.h"
 #include "platform/number_conversion.h"
 #include "ui/main_window.h"
@@ -18,7 +19,6 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr QRgb clWindowText = 0xFF000000;
 constexpr FontStyle kDialogFont{u"Tahoma", -11, clWindowText, false};
 constexpr FontStyle kBoxFont{u"Tahoma", -19, clWindowText, false};
 constexpr FontStyle kKeyFont{u"Tahoma", -24, clWindowText, true};
