@@ -128,6 +128,8 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form)
     if (!mainForm_) {
         mainForm_ = raw;
         raw->winId(); // the native window exists from here on
+    } else {
+        raw->setOwner(mainForm_);
     }
 }
 

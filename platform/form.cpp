@@ -2,10 +2,14 @@
 
 #include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/placement.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QScreen>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -19,9 +23,27 @@ void activateShownWindow(QWidget* window)
         QApplication::setActiveWindow(window);
 }
 
+namespace {
+
+// Screen readers meet an owned form as a dialog, named by its caption.
+QAccessibleInterface* dialogAccessible(const QString&, QObject* object)
+{
+    auto* form = qobject_cast<TForm*>(object);
+    if (form && form->owner())
+        return new QAccessibleWidget(form, QAccessible::Dialog);
+    return nullptr;
+}
+
+} // namespace
+
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&dialogAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
 }
 
@@ -63,9 +85,73 @@ void TForm::giveFocusOnShow()
     }
 }
 
+void TForm::setOwner(TForm* owner)
+{
+    owner_ = owner;
+    // The dialog type is what makes the window system treat it as transient for its owner; the
+    // frame keeps every button of a window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
+void TForm::prepareOwnedWindow()
+{
+    create();
+    QWindow* window = windowHandle();
+    if (owner_->windowHandle())
+        window->setTransientParent(owner_->windowHandle());
+    if (!windowsHavePositions())
+        return;
+    window->installEventFilter(this);
+    placementPending_ = true;
+    if (!keptPlace_)
+        return; // the window system chooses the first place
+    QRect place = *keptPlace_;
+    QScreen* home = monitorOf(owner_);
+    QScreen* current = monitorOf(this);
+    if (home && current && current != home)
+        place = sameOffsetOn(place, frameGeometry(), current->geometry(), home->geometry(),
+                             home->availableGeometry());
+    // Given to the window itself, the place also reaches the window system as one the user
+    // chose, which a window manager keeps instead of placing the window anew.
+    window->setGeometry(place);
+}
+
+void TForm::moveToOwnersMonitor()
+{
+    QScreen* home = monitorOf(owner_);
+    QScreen* current = monitorOf(this);
+    if (!home || !current || current == home)
+        return;
+    windowHandle()->setGeometry(sameOffsetOn(geometry(), frameGeometry(), current->geometry(),
+                                             home->geometry(), home->availableGeometry()));
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first exposure of a showing comes once the window system has placed the window.
+    if (placementPending_ && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        placementPending_ = false;
+        moveToOwnersMonitor();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (owner_ && !event->spontaneous()) {
+        keptPlace_ = geometry();
+        placementPending_ = false;
+    }
+}
+
 void TForm::Show()
 {
     raiseEvent(OnShow, this);
+    if (owner_)
+        prepareOwnedWindow();
     show();
     giveFocusOnShow();
     activateShownWindow(this);

@@ -3,7 +3,10 @@
 #include "platform/events.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class QEventLoop;
 
@@ -21,7 +24,15 @@ void activateShownWindow(QWidget* window);
 // until ModalResult is set; the close box, the system menu and Alt+F4 call Close. Esc does
 // nothing. It remembers the control that had the focus and gives the focus back to it at the
 // next showing; the first showing focuses the first tab stop.
+//
+// A form with an owner is the owner's dialog: the window system keeps it above the owner and
+// gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
+// system places it at its first showing; from then on it reopens where it was left, dragged
+// there or not. At every showing, once it has been placed, a dialog found on another monitor
+// than its owner's moves to the same offset on the owner's monitor.
 class TForm : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
@@ -51,14 +62,28 @@ public:
     // Runs the creation handler; called once by TApplication::CreateForm.
     void runCreateHandler();
 
+    // Makes this form a dialog of `owner`; called by TApplication::CreateForm for every form
+    // after the main form, before the form's window exists.
+    void setOwner(TForm* owner);
+    TForm* owner() const { return owner_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void giveFocusOnShow();
     void onFocusChanged(QWidget* now);
+    void prepareOwnedWindow();
+    void moveToOwnersMonitor();
 
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
     QPointer<QWidget> activeControl_;
+    TForm* owner_ = nullptr;
+    // The client rectangle the dialog had when it was last hidden, once it has been shown.
+    std::optional<QRect> keptPlace_;
+    // Set at each showing until the window system has placed the window.
+    bool placementPending_ = false;
 };

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void names_data();
     void names();
     void everyVisitedControlIsNamed();
+    void windowRoles();
 };
 
 void TestAccessibility::names_data()
@@ -125,6 +126,18 @@ void TestAccessibility::everyVisitedControlIsNamed()
         }
         window->hide();
     }
+}
+
+// The number dialog is the main window's dialog: a reader announces it as one, by its caption.
+void TestAccessibility::windowRoles()
+{
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(Form2);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name), u"かずの　にゅうりょく"_s);
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(Form1);
+    QVERIFY(main);
+    QVERIFY(main->role() != QAccessible::Dialog);
 }
 
 QTEST_MAIN(TestAccessibility)

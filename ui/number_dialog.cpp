@@ -3,12 +3,9 @@
 #include "platform/colours.h"
 #include "platform/layout.h"
 #include "platform/number_conversion.h"
-#include "ui/main_window.h"
 #include "ui/value1.h"
 
 #include "resources/app_icon.h"
-#include <QScreen>
-#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -85,18 +82,4 @@ void TForm2::Edit2KeyDown(TObject*, quint16& Key, TShiftState)
     const qint32 value = StrToInt(Edit2.text());
     InputValue = value < 1 ? 1 : value;
     Close();
-}
-
-void TForm2::showEvent(QShowEvent* event)
-{
-    TForm::showEvent(event);
-    // Stay in front of the main window, without a taskbar button of its own.
-    if (Form1 && windowHandle() && Form1->windowHandle())
-        windowHandle()->setTransientParent(Form1->windowHandle());
-    // Shown on another monitor than the main window's: same offset on the main window's.
-    QScreen* home = Form1 ? Form1->screen() : nullptr;
-    if (home && screen() && screen() != home) {
-        const QPoint offset = pos() - screen()->geometry().topLeft();
-        move(home->geometry().topLeft() + offset);
-    }
 }

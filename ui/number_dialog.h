@@ -18,9 +18,6 @@ public:
 
     void Edit2KeyDown(TObject* Sender, quint16& Key, TShiftState Shift);
     void FormShow(TObject* Sender);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // The number entry dialog, set once at start-up and valid until the program ends.
