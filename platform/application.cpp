@@ -10,11 +10,22 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
 TApplication* Application = nullptr;
+
+// A hint is plain text. QToolTip renders anything that looks like markup, so such a text goes
+// to it as the markup that shows exactly its characters (Qt's own conversion would turn
+// ideographic spaces into narrow ones).
+QString plainHint(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return u"<p style=\"white-space:pre\">"_s + text.toHtmlEscaped() + u"</p>"_s;
+}
 
 // Shows a control's hint for kHintHidePause and lets the application's hint pause decide how
 // long the pointer must rest first (Qt's tool-tip wake-up delay is a style hint).
@@ -28,7 +39,7 @@ public:
         if (widget->toolTip().isEmpty())
             return false; // Qt hands the event on to the parent, whose hint covers its children
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(),
+        QToolTip::showText(help->globalPos(), plainHint(widget->toolTip()), widget, QRect(),
                            TApplication::kHintHidePause);
         return true;
     }
@@ -162,6 +173,7 @@ void TApplication::ShowException(const QString& message)
         owner = mainForm_;
     QMessageBox box(QMessageBox::Critical, title_, errorReportText(message), QMessageBox::Ok, owner);
     box.setObjectName(u"ErrorReport"_s);
+    box.setTextFormat(Qt::PlainText); // the message may quote what the user typed
     QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
     if (focus && focus->window()->isVisible()) {

@@ -3,13 +3,15 @@
 #include <QEvent>
 #include <QLabel>
 
-// A label showing a fixed text; it sizes itself to its text and font, its place staying put.
+// A label showing a fixed text, as plain text; it sizes itself to its text and font, its place
+// staying put.
 class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent, const char* name = "")
         : QLabel(parent)
     {
         setObjectName(QLatin1StringView(name));
+        setTextFormat(Qt::PlainText);
     }
 
     void setCaption(const QString& caption)

@@ -31,6 +31,7 @@ void whenUp(std::function<void(W*)> step, int triesLeft = 500)
 struct Report {
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     QWidget* owner = nullptr;
@@ -43,6 +44,7 @@ inline void acceptNextReport(Report& report)
     whenUp<QMessageBox>([&report](QMessageBox* box) {
         report.title = box->windowTitle();
         report.text = box->text();
+        report.format = box->textFormat();
         report.icon = box->icon();
         report.buttons = static_cast<int>(box->buttons().size());
         report.owner = box->parentWidget();

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void fingerTypesLikeTheMouse();
     void notAWholeNumber_data();
     void notAWholeNumber();
+    void typedMarkupIsReportedAsTyped_data();
+    void typedMarkupIsReportedAsTyped();
     void modifiersWithEnterAccept_data();
     void modifiersWithEnterAccept();
     void closeBoxStoresNothing();
@@ -273,6 +275,34 @@ void TestNumberDialog::notAWholeNumber()
     QCOMPARE(report.buttons, 1);
     QCOMPARE(report.owner, Form2);
     QCOMPARE(InputValue, 42);
+}
+
+// Text typed on a keyboard that looks like markup is shown in the report character for character,
+// never rendered.
+void TestNumberDialog::typedMarkupIsReportedAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("bold") << u"<b>7</b>"_s;
+    QTest::newRow("entity") << u"&lt;7&gt;"_s;
+    QTest::newRow("image") << u"<img src=x>"_s;
+    QTest::newRow("line break") << u"1<br>2"_s;
+}
+
+void TestNumberDialog::typedMarkupIsReportedAsTyped()
+{
+    QFETCH(QString, typed);
+    modal::Report report;
+    ask(1, [&](TForm2* d) {
+        QTRY_COMPARE(QApplication::focusWidget(), &d->Edit2);
+        QTest::keyClicks(&d->Edit2, typed);
+        QCOMPARE(d->Edit2.text(), typed);
+        modal::acceptNextReport(report);
+        QTest::keyClick(&d->Edit2, Qt::Key_Return);
+        QVERIFY(report.seen);
+        d->Close();
+    });
+    QCOMPARE(report.text, u"'"_s + typed + u"' は整数ではありません."_s);
+    QCOMPARE(report.format, Qt::PlainText);
 }
 
 void TestNumberDialog::modifiersWithEnterAccept_data()

@@ -12,6 +12,8 @@
 #include "platform/virtual_keys.h"
 
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <optional>
 #include <vector>
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void errorReportText_data();
     void errorReportText();
     void handlerErrorIsReportedAndContained();
+    void hintsArePlainText_data();
+    void hintsArePlainText();
     void checkBoxClicksOncePerChange();
     void editSetTextAndSelection();
     void editKeyDownComesFirst();
@@ -233,6 +237,41 @@ void TestPlatform::handlerErrorIsReportedAndContained()
     QCOMPARE(report.buttons, 1);
     QCOMPARE(report.owner, form);
     QVERIFY(box.isChecked()); // what had changed stays changed
+}
+
+// A hint shows its characters as they are, whatever they look like; white space stays.
+void TestPlatform::hintsArePlainText_data()
+{
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("plain") << u"れんしゅうをはじめます"_s;
+    QTest::newRow("bold") << u"<b>7</b>"_s;
+    QTest::newRow("entity") << u"&amp; <i>x</i>"_s;
+    QTest::newRow("ideographic spaces") << u"<p>チェックで\u3000\u3000きめます</p>"_s;
+    QTest::newRow("lines") << u"<b>1\n 2</b>"_s;
+}
+
+void TestPlatform::hintsArePlainText()
+{
+    QFETCH(QString, hint);
+    TForm* form = nullptr;
+    app->CreateForm(form);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    TCheckBox box(form, "Box");
+    box.setToolTip(hint);
+    box.show();
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&box, &event);
+    QVERIFY(QToolTip::isVisible());
+    // What the tool tip's label shows: Qt renders a text that might be markup.
+    QString shown = QToolTip::text();
+    if (Qt::mightBeRichText(shown)) {
+        QTextDocument document;
+        document.setHtml(shown);
+        shown = document.toPlainText();
+    }
+    QCOMPARE(shown, hint);
+    QToolTip::hideText();
 }
 
 void TestPlatform::checkBoxClicksOncePerChange()
