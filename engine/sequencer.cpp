@@ -31,7 +31,7 @@ void TForm1::Button1Click(TObject*)
     Timer1.setEnabled(true);
     ShowProblem();
     // Nobody touches the computer during a drill; the screen must not blank meanwhile.
-    screenSaver_.inhibit(u"ドリルの れんしゅうちゅう"_s);
+    screenSaver_.inhibit(u"ドリルの れんしゅうちゅう"_s, this);
 }
 
 void ShowProblem()

@@ -7,6 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libgl-dev
+    libxcb1-dev libxcb-screensaver0-dev
     # the faces the windows map their Japanese fonts to
     fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core fontconfig
     # tests: a virtual display with its auth tool, a window manager for the close box,

@@ -1,62 +1,90 @@
-// The screen stays awake while a drill runs: against a stand-in screen-saver service on a
-// private session bus, a Start inhibits once, a new Start keeps that one inhibition, and the end
-// of the drill and the end of the program release it. Without the service a drill runs as ever.
+// The screen stays awake while a drill runs: against a stand-in for the desktop's screen-saver
+// service or for the desktop portal on a private session bus, a Start inhibits once, a new Start
+// keeps that one inhibition, and the end of the drill and the end of the program release it.
+// Without either service a drill runs as ever.
 
 #include "app_fixture.h"
-#include "fake_screen_saver.h"
+#include "fake_desktop_services.h"
 
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using fixture::App;
+using Kind = FakeInhibitService::Kind;
+Q_DECLARE_METATYPE(FakeInhibitService::Kind)
+
+namespace {
+
+std::unique_ptr<FakeInhibitService> makeService(Kind kind)
+{
+    if (kind == Kind::Portal)
+        return std::make_unique<FakePortal>();
+    return std::make_unique<FakeScreenSaver>();
+}
+
+void addServiceRows()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("screen saver") << Kind::ScreenSaver;
+    QTest::newRow("portal") << Kind::Portal;
+}
+
+} // namespace
 
 class TestDrillScreenSaver : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void drillHoldsOneInhibition_data() { addServiceRows(); }
     void drillHoldsOneInhibition();
+    void programEndReleases_data() { addServiceRows(); }
     void programEndReleases();
     void withoutTheServiceTheDrillRunsAsEver();
 };
 
 void TestDrillScreenSaver::drillHoldsOneInhibition()
 {
-    FakeScreenSaver service;
+    QFETCH(Kind, kind);
+    const auto fake = makeService(kind);
+    FakeInhibitService& service = *fake;
     QVERIFY(service.start());
     App app;
     CountLimitOn = FlagOn;
     CountLimit = 2;
     Form1->Button1.click();
-    QTRY_COMPARE(service.liveCookies(), 1);
-    QCOMPARE(service.lastApplicationName(), QStringLiteral("Zelvorin"));
+    QTRY_COMPARE(service.liveInhibitions(), 1);
+    QCOMPARE(service.lastReason(), QStringLiteral("ドリルの れんしゅうちゅう"));
     App::stepTick();
     Form1->Button1.click(); // a new Start during the drill
     service.sync(QDBusConnection::sessionBus());
     QCOMPARE(service.inhibitCalls(), 1);
-    QCOMPARE(service.liveCookies(), 1);
+    QCOMPARE(service.liveInhibitions(), 1);
     while (App::stepTick()) {
     }
     QCOMPARE(DrillPhase, PhaseIdle);
-    QTRY_COMPARE(service.liveCookies(), 0);
-    QCOMPARE(service.unInhibitCalls(), 1);
+    QTRY_COMPARE(service.liveInhibitions(), 0);
+    QCOMPARE(service.releaseCalls(), 1);
     Form1->Button1.click(); // the next drill asks again
-    QTRY_COMPARE(service.liveCookies(), 1);
+    QTRY_COMPARE(service.liveInhibitions(), 1);
     QCOMPARE(service.inhibitCalls(), 2);
-    QCOMPARE(service.unknownCookies(), 0);
+    QCOMPARE(service.unknownReleases(), 0);
 }
 
 void TestDrillScreenSaver::programEndReleases()
 {
-    FakeScreenSaver service;
+    QFETCH(Kind, kind);
+    const auto fake = makeService(kind);
+    FakeInhibitService& service = *fake;
     QVERIFY(service.start());
     {
         App app;
         Form1->Button1.click();
-        QTRY_COMPARE(service.liveCookies(), 1);
+        QTRY_COMPARE(service.liveInhibitions(), 1);
     } // the windows go, as at the end of the program, in the middle of the drill
-    QCOMPARE(service.liveCookies(), 0);
-    QCOMPARE(service.unknownCookies(), 0);
+    QCOMPARE(service.liveInhibitions(), 0);
+    QCOMPARE(service.unknownReleases(), 0);
 }
 
 void TestDrillScreenSaver::withoutTheServiceTheDrillRunsAsEver()

@@ -1,16 +1,20 @@
-// Keeping the screen on during a drill, against a stand-in screen-saver service on a private
-// session bus: at most one inhibition however the calls cross the service's answers, a release
-// that reaches the service even when the process ends right after, and nothing at all where
-// there is no service or no bus.
+// Keeping the screen on during a drill, against stand-ins for the desktop's screen-saver service
+// and the desktop portal on a private session bus: the screen saver first and the portal where
+// there is none, at most one inhibition however the calls cross the services' answers, a release
+// that reaches the service even when the process ends right after, nothing at all where there
+// is no service or no bus, and never a service started for it.
 
 #include "platform/screen_saver.h"
-#include "tests/fake_screen_saver.h"
+#include "fake_desktop_services.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +27,8 @@
 
 using namespace Qt::StringLiterals;
 using State = ScreenSaverInhibitor::State;
+using Kind = FakeInhibitService::Kind;
+Q_DECLARE_METATYPE(FakeInhibitService::Kind)
 
 namespace {
 
@@ -54,7 +60,18 @@ int runChild(const QString& scenario)
         std::printf("%s\n", qPrintable(states.join(u' ')));
         return 0;
     }
+    if (scenario == u"ordinary call") {
+        // What any program's call does: the bus starts the service that owns the name.
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+            u"org.freedesktop.portal.Inhibit"_s, u"Inhibit"_s));
+        return 0;
+    }
     inhibitor->inhibit(u"drill"_s);
+    if (scenario == u"inhibitor") {
+        const bool settled = QTest::qWaitFor([&] { return inhibitor->state() == State::Unavailable; }, 10000);
+        return settled ? 0 : 2;
+    }
     if (scenario != u"answer on its way") {
         if (!QTest::qWaitFor([&] { return inhibitor->state() == State::Held; }, 10000))
             return 2;
@@ -77,11 +94,15 @@ struct ChildResult {
     QStringList errorLines;
 };
 
-ChildResult startChild(const QString& scenario, const QProcessEnvironment& environment)
+// Runs the child, directly or under `wrapper` (a program and its arguments before the child's).
+ChildResult startChild(const QString& scenario, const QProcessEnvironment& environment,
+                       const QStringList& wrapper = {})
 {
     QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({u"--child"_s, scenario});
+    const QStringList command =
+        wrapper + QStringList{QCoreApplication::applicationFilePath(), u"--child"_s, scenario};
+    child.setProgram(command.first());
+    child.setArguments(command.mid(1));
     child.setProcessEnvironment(environment);
     child.start();
     ChildResult result;
@@ -130,9 +151,11 @@ class TestScreenSaver : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
+    void inhibitReturnsAtOnce_data();
     void inhibitReturnsAtOnce();
+    void whichServiceHolds_data();
+    void whichServiceHolds();
     void interleaving_data();
     void interleaving();
     void destroyingReleases_data();
@@ -143,27 +166,53 @@ private Q_SLOTS:
     void unavailableService_data();
     void unavailableService();
     void noSessionBus();
+    void startsNoService_data();
+    void startsNoService();
 
 private:
+    // Starts the stand-in of `kind` as fake_.
+    bool startService(Kind kind)
+    {
+        if (kind == Kind::Portal)
+            fake_ = std::make_unique<FakePortal>();
+        else
+            fake_ = std::make_unique<FakeScreenSaver>();
+        return fake_->start();
+    }
     void sync() { fake_->sync(QDBusConnection::sessionBus()); }
 
-    std::unique_ptr<FakeScreenSaver> fake_;
+    std::unique_ptr<FakeInhibitService> fake_;
 };
 
-void TestScreenSaver::init()
+namespace {
+
+constexpr Kind kKinds[] = {Kind::ScreenSaver, Kind::Portal};
+
+const char* kindName(Kind kind)
 {
-    fake_ = std::make_unique<FakeScreenSaver>();
-    QVERIFY2(fake_->start(),
-             "needs a private session bus without a screen saver: run it under dbus-run-session");
+    return kind == Kind::Portal ? "portal" : "screen saver";
 }
+
+const char* kNeedsPrivateBus = "needs a private session bus without desktop services: run it under dbus-run-session";
+
+} // namespace
 
 void TestScreenSaver::cleanup()
 {
     fake_.reset();
 }
 
+void TestScreenSaver::inhibitReturnsAtOnce_data()
+{
+    QTest::addColumn<Kind>("service");
+    for (Kind kind : kKinds)
+        QTest::newRow(kindName(kind)) << kind;
+}
+
 void TestScreenSaver::inhibitReturnsAtOnce()
 {
+    QFETCH(Kind, service);
+    QVERIFY2(startService(service), kNeedsPrivateBus);
     fake_->setHoldReplies(true);
     ScreenSaverInhibitor inhibitor;
     inhibitor.inhibit(u"a drill is running"_s);
@@ -173,38 +222,104 @@ void TestScreenSaver::inhibitReturnsAtOnce()
 
     fake_->setHoldReplies(false);
     QTRY_COMPARE(inhibitor.state(), State::Held);
-    QCOMPARE(fake_->lastApplicationName(), u"Zelvorin"_s);
     QCOMPARE(fake_->lastReason(), u"a drill is running"_s);
+    if (service == Kind::Portal) {
+        QCOMPARE(fake_->lastFlags(), 8u); // idle: no screen saver, no blanking
+        QCOMPARE(fake_->lastWindow(), QString()); // no window given
+    } else {
+        QCOMPARE(fake_->lastApplicationName(), u"Zelvorin"_s);
+    }
+}
+
+// Whichever of the two services a desktop offers keeps the screen on, the desktop's own screen
+// saver when both do; the other is never asked, and the release reaches the one that holds.
+void TestScreenSaver::whichServiceHolds_data()
+{
+    QTest::addColumn<QString>("screenSaver"); // "", "works" or "refuses"
+    QTest::addColumn<QString>("portal");
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("screenSaverCalls");
+    QTest::addColumn<int>("portalCalls");
+    QTest::newRow("both") << u"works"_s << u"works"_s << State::Held << 1 << 0;
+    QTest::newRow("screen saver only") << u"works"_s << QString() << State::Held << 1 << 0;
+    QTest::newRow("portal only") << QString() << u"works"_s << State::Held << 0 << 1;
+    QTest::newRow("screen saver refuses") << u"refuses"_s << u"works"_s << State::Held << 1 << 1;
+    QTest::newRow("both refuse") << u"refuses"_s << u"refuses"_s << State::Unavailable << 1 << 1;
+}
+
+void TestScreenSaver::whichServiceHolds()
+{
+    QFETCH(QString, screenSaver);
+    QFETCH(QString, portal);
+    QFETCH(State, state);
+    QFETCH(int, screenSaverCalls);
+    QFETCH(int, portalCalls);
+    FakeScreenSaver screenSaverService;
+    FakePortal portalService;
+    if (!screenSaver.isEmpty())
+        QVERIFY2(screenSaverService.start(), kNeedsPrivateBus);
+    if (!portal.isEmpty())
+        QVERIFY2(portalService.start(), kNeedsPrivateBus);
+    screenSaverService.setRefuse(screenSaver == u"refuses"_s);
+    portalService.setRefuse(portal == u"refuses"_s);
+
+    ScreenSaverInhibitor inhibitor;
+    inhibitor.inhibit(u"drill"_s);
+    QTRY_COMPARE(inhibitor.state(), state);
+    QVERIFY(!inhibitor.busy());
+    QCOMPARE(screenSaverService.inhibitCalls(), screenSaverCalls);
+    QCOMPARE(portalService.inhibitCalls(), portalCalls);
+    QCOMPARE(screenSaverService.liveInhibitions() + portalService.liveInhibitions(),
+             state == State::Held ? 1 : 0);
+
+    inhibitor.release();
+    QTRY_VERIFY(!inhibitor.busy());
+    screenSaverService.sync(QDBusConnection::sessionBus());
+    portalService.sync(QDBusConnection::sessionBus());
+    QCOMPARE(screenSaverService.liveInhibitions() + portalService.liveInhibitions(), 0);
+    QCOMPARE(screenSaverService.unknownReleases() + portalService.unknownReleases(), 0);
 }
 
 // I inhibits, R releases, A lets the service answer everything asked so far; until then it
 // holds its answers. At the end it answers everything and the inhibitor settles.
 void TestScreenSaver::interleaving_data()
 {
+    QTest::addColumn<Kind>("service");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<State>("state");
     QTest::addColumn<int>("live");
     QTest::addColumn<int>("inhibitCalls");
-    QTest::newRow("inhibit") << u"I"_s << State::Held << 1 << 1;
-    QTest::newRow("inhibit twice before the answer") << u"II"_s << State::Held << 1 << 1;
-    QTest::newRow("inhibit twice") << u"IAI"_s << State::Held << 1 << 1;
-    QTest::newRow("release before the answer") << u"IR"_s << State::Released << 0 << 1;
-    QTest::newRow("inhibit, release, inhibit before the answer") << u"IRI"_s << State::Held << 1 << 1;
-    QTest::newRow("and release again before the answer") << u"IRIR"_s << State::Released << 0 << 1;
-    QTest::newRow("release and inhibit while held") << u"IARI"_s << State::Held << 1 << 2;
-    QTest::newRow("release, inhibit, release while held") << u"IARIR"_s << State::Released << 0 << 2;
-    QTest::newRow("release twice") << u"IARR"_s << State::Released << 0 << 1;
-    QTest::newRow("release before the answer, then twice") << u"IRAR"_s << State::Released << 0 << 1;
-    QTest::newRow("inhibit after a release") << u"IARAI"_s << State::Held << 1 << 2;
-    QTest::newRow("release alone") << u"R"_s << State::Released << 0 << 0;
+    for (Kind kind : kKinds) {
+        // Calls: the screen saver's, the portal's. The portal is asked only after the screen
+        // saver's refusal, and only if the inhibition is still wanted when it comes.
+        const auto row = [kind](const char* name, const QString& steps, State state, int live,
+                                int screenSaverCalls, int portalCalls) {
+            QTest::addRow("%s: %s", kindName(kind), name)
+                << kind << steps << state << live << (kind == Kind::Portal ? portalCalls : screenSaverCalls);
+        };
+        row("inhibit", u"I"_s, State::Held, 1, 1, 1);
+        row("inhibit twice before the answer", u"II"_s, State::Held, 1, 1, 1);
+        row("inhibit twice", u"IAI"_s, State::Held, 1, 1, 1);
+        row("release before the answer", u"IR"_s, State::Released, 0, 1, 0);
+        row("inhibit, release, inhibit before the answer", u"IRI"_s, State::Held, 1, 1, 1);
+        row("and release again before the answer", u"IRIR"_s, State::Released, 0, 1, 0);
+        row("release and inhibit while held", u"IARI"_s, State::Held, 1, 2, 2);
+        row("release, inhibit, release while held", u"IARIR"_s, State::Released, 0, 2, 1);
+        row("release twice", u"IARR"_s, State::Released, 0, 1, 1);
+        row("release before the answer, then twice", u"IRAR"_s, State::Released, 0, 1, 0);
+        row("inhibit after a release", u"IARAI"_s, State::Held, 1, 2, 2);
+        row("release alone", u"R"_s, State::Released, 0, 0, 0);
+    }
 }
 
 void TestScreenSaver::interleaving()
 {
+    QFETCH(Kind, service);
     QFETCH(QString, steps);
     QFETCH(State, state);
     QFETCH(int, live);
     QFETCH(int, inhibitCalls);
+    QVERIFY2(startService(service), kNeedsPrivateBus);
 
     ScreenSaverInhibitor inhibitor;
     auto answerAll = [&] {
@@ -226,32 +341,39 @@ void TestScreenSaver::interleaving()
     sync();
 
     QCOMPARE(inhibitor.state(), state);
-    QCOMPARE(fake_->liveCookies(), live);
+    QCOMPARE(fake_->liveInhibitions(), live);
     QCOMPARE(fake_->inhibitCalls(), inhibitCalls);
-    // Every cookie given back once: none kept, none returned twice.
-    QCOMPARE(fake_->unInhibitCalls(), inhibitCalls - live);
-    QCOMPARE(fake_->unknownCookies(), 0);
+    // Every inhibition given back once: none kept, none returned twice.
+    QCOMPARE(fake_->releaseCalls(), inhibitCalls - live);
+    QCOMPARE(fake_->unknownReleases(), 0);
 }
 
 // The end confirms the release before it returns: the service has counted it by then, with no
 // event processed in between.
 void TestScreenSaver::destroyingReleases_data()
 {
+    QTest::addColumn<Kind>("service");
     QTest::addColumn<QString>("how");
-    QTest::newRow("destroyed while held") << u"destroy"_s;
-    QTest::newRow("shut down while held") << u"shutdown"_s;
-    QTest::newRow("released just before") << u"release"_s;
-    QTest::newRow("answer on its way") << u"early"_s;
+    for (Kind kind : kKinds) {
+        QTest::addRow("%s: destroyed while held", kindName(kind)) << kind << u"destroy"_s;
+        QTest::addRow("%s: shut down while held", kindName(kind)) << kind << u"shutdown"_s;
+        QTest::addRow("%s: released just before", kindName(kind)) << kind << u"release"_s;
+        QTest::addRow("%s: answer on its way", kindName(kind)) << kind << u"early"_s;
+    }
 }
 
 void TestScreenSaver::destroyingReleases()
 {
+    QFETCH(Kind, service);
     QFETCH(QString, how);
+    QVERIFY2(startService(service), kNeedsPrivateBus);
     auto inhibitor = std::make_unique<ScreenSaverInhibitor>();
     if (how == u"early")
-        fake_->setReplyDelay(20);
+        fake_->setReplyDelay(200); // within the end's wait
     inhibitor->inhibit(u"drill"_s);
-    if (how != u"early")
+    if (how == u"early")
+        QTRY_COMPARE(fake_->inhibitCalls(), 1); // asked; the answer still on its way
+    else
         QTRY_COMPARE(inhibitor->state(), State::Held);
     if (how == u"release")
         inhibitor->release();
@@ -263,15 +385,16 @@ void TestScreenSaver::destroyingReleases()
         inhibitor.reset();
     }
 
-    QCOMPARE(fake_->liveCookies(), 0);
+    QCOMPARE(fake_->liveInhibitions(), 0);
     QCOMPARE(fake_->inhibitCalls(), 1);
-    QCOMPARE(fake_->unInhibitCalls(), 1);
+    QCOMPARE(fake_->releaseCalls(), 1);
 }
 
 // A service that never answers delays the end by a moment at most; its late answers then find
 // nobody, and break nothing.
 void TestScreenSaver::hungServiceDoesNotHoldUpTheEnd()
 {
+    QVERIFY2(startService(Kind::ScreenSaver), kNeedsPrivateBus);
     fake_->setHoldReplies(true);
     {
         ScreenSaverInhibitor inhibitor;
@@ -283,30 +406,35 @@ void TestScreenSaver::hungServiceDoesNotHoldUpTheEnd()
 
     // The inhibitor never learnt the cookie: only a real service's clean-up on disconnect can
     // end this one, which the stand-in leaves undone on purpose.
-    QCOMPARE(fake_->liveCookies(), 1);
-    QCOMPARE(fake_->unInhibitCalls(), 0);
+    QCOMPARE(fake_->liveInhibitions(), 1);
+    QCOMPARE(fake_->releaseCalls(), 0);
 }
 
 void TestScreenSaver::releaseSurvivesProcessEnd_data()
 {
+    QTest::addColumn<Kind>("service");
     QTest::addColumn<QString>("scenario");
-    QTest::newRow("held") << u"held"_s;
-    QTest::newRow("released just before") << u"released just before"_s;
-    QTest::newRow("answer on its way") << u"answer on its way"_s;
-    QTest::newRow("application quits") << u"application quits"_s;
+    for (Kind kind : kKinds) {
+        for (const char* scenario : {"held", "released just before", "application quits"})
+            QTest::addRow("%s: %s", kindName(kind), scenario) << kind << QString::fromLatin1(scenario);
+    }
+    // The portal is asked only once the screen saver has refused, which the end does not wait for.
+    QTest::newRow("screen saver: answer on its way") << Kind::ScreenSaver << u"answer on its way"_s;
 }
 
 void TestScreenSaver::releaseSurvivesProcessEnd()
 {
+    QFETCH(Kind, service);
     QFETCH(QString, scenario);
+    QVERIFY2(startService(service), kNeedsPrivateBus);
     if (scenario == u"answer on its way")
         fake_->setReplyDelay(20);
 
     const ChildResult child = startChild(scenario, QProcessEnvironment::systemEnvironment());
     QVERIFY2(child.exitCode == 0, qPrintable(child.errorLines.join(u'\n')));
     QCOMPARE(fake_->inhibitCalls(), 1);
-    QCOMPARE(fake_->liveCookies(), 0);
-    QCOMPARE(fake_->unknownCookies(), 0);
+    QCOMPARE(fake_->liveInhibitions(), 0);
+    QCOMPARE(fake_->unknownReleases(), 0);
 }
 
 // No service on the bus, or one that refuses: the state says so, each request is asked once and
@@ -314,17 +442,20 @@ void TestScreenSaver::releaseSurvivesProcessEnd()
 void TestScreenSaver::unavailableService_data()
 {
     QTest::addColumn<bool>("registered");
-    QTest::newRow("no service") << false;
-    QTest::newRow("service refuses") << true;
+    QTest::addColumn<Kind>("service");
+    QTest::newRow("no service") << false << Kind::ScreenSaver;
+    QTest::newRow("screen saver refuses") << true << Kind::ScreenSaver;
+    QTest::newRow("portal refuses") << true << Kind::Portal;
 }
 
 void TestScreenSaver::unavailableService()
 {
     QFETCH(bool, registered);
-    if (registered)
+    QFETCH(Kind, service);
+    if (registered) {
+        QVERIFY2(startService(service), kNeedsPrivateBus);
         fake_->setRefuse(true);
-    else
-        fake_.reset();
+    }
 
     LogCounter log;
     {
@@ -345,8 +476,8 @@ void TestScreenSaver::unavailableService()
     if (registered) {
         sync();
         QCOMPARE(fake_->inhibitCalls(), 3);
-        QCOMPARE(fake_->liveCookies(), 0);
-        QCOMPARE(fake_->unInhibitCalls(), 0);
+        QCOMPARE(fake_->liveInhibitions(), 0);
+        QCOMPARE(fake_->releaseCalls(), 0);
     }
 }
 
@@ -367,6 +498,50 @@ void TestScreenSaver::noSessionBus()
     QVERIFY2(child.exitCode == 0, qPrintable(child.errorLines.join(u'\n')));
     QCOMPARE(child.output, u"Unavailable Released Unavailable started-nothing"_s);
     QVERIFY2(child.errorLines.size() <= 1, qPrintable(child.errorLines.join(u'\n')));
+}
+
+// On a bus that could start both services on demand, as a desktop's bus can, the inhibitor asks
+// only services that run and starts neither; an ordinary call on the same bus would.
+void TestScreenSaver::startsNoService_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("the inhibitor") << u"inhibitor"_s << false;
+    QTest::newRow("an ordinary call") << u"ordinary call"_s << true;
+}
+
+void TestScreenSaver::startsNoService()
+{
+    QFETCH(QString, scenario);
+    QFETCH(bool, started);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString touch = QStandardPaths::findExecutable(u"touch"_s);
+    QVERIFY(!touch.isEmpty());
+    for (const QString& name : {u"org.freedesktop.ScreenSaver"_s, u"org.freedesktop.portal.Desktop"_s}) {
+        QFile service(dir.filePath(name + u".service"_s));
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write(u"[D-BUS Service]\nName=%1\nExec=%2 %3\n"_s
+                          .arg(name, touch, dir.filePath(u"started-"_s + name))
+                          .toUtf8());
+    }
+    QFile config(dir.filePath(u"bus.conf"_s));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    // Like session.conf, with the services above and a quick end to a start that fails.
+    config.write(u"<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>"
+                 "<auth>EXTERNAL</auth><servicedir>%1</servicedir>"
+                 "<limit name=\"service_start_timeout\">1000</limit>"
+                 "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>"_s.arg(dir.path())
+                     .toUtf8());
+    config.close();
+
+    const ChildResult child = startChild(
+        scenario, QProcessEnvironment::systemEnvironment(),
+        {QStringLiteral(DBUS_RUN_SESSION), u"--config-file=%1"_s.arg(config.fileName()), u"--"_s});
+    QVERIFY2(child.exitCode == 0, qPrintable(child.errorLines.join(u'\n')));
+    const QStringList markers = QDir(dir.path()).entryList({u"started-*"_s});
+    QCOMPARE(!markers.isEmpty(), started);
 }
 
 int main(int argc, char** argv)

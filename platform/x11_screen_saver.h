@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Keeps the X server's own screen saver from blanking the screen: what a kiosk or a bare session
+// with no desktop services has. It suspends the server's saver with the screen-saver extension
+// (version 1.1); on the X.Org server the suspension stops the display's power saving (DPMS) as
+// well, because both run on the same idle timer there. The server ends the suspension by itself
+// when the program's connection closes, so even a crash leaves nothing behind.
+//
+// Where the display is not an X server (Wayland, offscreen, Windows), or the server lacks the
+// extension, it does nothing. Part of ScreenSaverInhibitor; use it from the GUI thread only.
+class X11ScreenSaver {
+public:
+    X11ScreenSaver() = default;
+    ~X11ScreenSaver();
+    X11ScreenSaver(const X11ScreenSaver&) = delete;
+    X11ScreenSaver& operator=(const X11ScreenSaver&) = delete;
+
+    // Suspends the saver, once however often it is called. False, with `whyNot` set, where it
+    // cannot be suspended.
+    bool suspend(QString* whyNot);
+    // Lets the saver run again; does nothing when nothing is suspended.
+    void resume();
+
+    bool suspended() const { return suspended_; }
+
+private:
+    bool suspended_ = false;
+};
