@@ -10,10 +10,12 @@ packages=(
     libxcb1-dev libxcb-screensaver0-dev
     # the faces the windows map their Japanese fonts to
     fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core fontconfig
-    # tests: a virtual display with its auth tool, a window manager for the close box,
-    # a private session bus, the Windows resource compiler, the desktop and metadata
+    # tests: virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
+    # driver), a window manager and the tools that drive and inspect windows and the screen
+    # saver, a private session bus, the Windows resource compiler, the desktop and metadata
     # validators, and clang with its sanitizer and libFuzzer runtimes
-    xvfb xauth xdotool openbox x11-utils wmctrl
+    xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
+    xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
     binutils-mingw-w64-x86-64
     desktop-file-utils appstream

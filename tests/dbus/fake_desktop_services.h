@@ -46,17 +46,10 @@ public:
     // someone else's already (a real desktop's bus).
     bool start()
     {
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-        // The portal's request objects live below its own path.
-        const auto mode = state_.kind == Kind::Portal ? QDBusConnection::SubPath : QDBusConnection::SingleNode;
-        if (!bus.isConnected() || !bus.registerVirtualObject(api().path, object_.get(), mode))
-            return false;
-        if (!bus.registerService(api().service)) {
-            bus.unregisterObject(api().path);
-            return false;
-        }
-        started_ = true;
-        return true;
+        // Registered from the object's own thread, where Qt's D-Bus code gives it helpers.
+        QMetaObject::invokeMethod(object_.get(), [this] { started_ = registerOnBus(); },
+                                  Qt::BlockingQueuedConnection);
+        return started_;
     }
 
     // Returns once every call that `client` has sent to the service so far has been counted:
@@ -142,6 +135,20 @@ private:
         return kind == Kind::Portal ? portal : screenSaver;
     }
     const Api& api() const { return apiOf(state_.kind); }
+
+    bool registerOnBus()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
+        // The portal's request objects live below its own path.
+        const auto mode = state_.kind == Kind::Portal ? QDBusConnection::SubPath : QDBusConnection::SingleNode;
+        if (!bus.isConnected() || !bus.registerVirtualObject(api().path, object_.get(), mode))
+            return false;
+        if (!bus.registerService(api().service)) {
+            bus.unregisterObject(api().path);
+            return false;
+        }
+        return true;
+    }
 
     struct State {
         mutable QMutex mutex;

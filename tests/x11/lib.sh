@@ -1,0 +1,83 @@
+# Shared by the real-window tests: a virtual X display, a window manager, and the program's
+# windows found and driven as a user would. Source it; every process it starts ends on exit.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+pids=()
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; }
+trap cleanup EXIT
+
+# Starts an X server that picks a free display and exports DISPLAY. $@: the server's command
+# line before -displayfd (Xvfb, or Xorg with its options).
+start_x_server() {
+    local display=""
+    exec 3< <("$@" -displayfd 1 -nolisten tcp 2>/dev/null & echo "pid $!")
+    read -r _ server <&3
+    pids+=("$server")
+    for _ in $(seq 100); do read -r -t 0.1 display <&3 && break; done
+    [ -n "$display" ] || fail "the X server did not start: $*"
+    export DISPLAY=":$display"
+}
+
+# One monitor of 1280 × 1024. -noreset keeps the server's settings (the screen saver's
+# timeout) when the last client goes.
+start_xvfb() { start_x_server Xvfb -noreset -screen 0 1280x1024x24; }
+
+# Two monitors of 1280 × 1024 side by side, on the X.Org server with its dummy driver.
+start_two_monitors() {
+    local log
+    log=$(mktemp -d)
+    start_x_server /usr/lib/xorg/Xorg -config "$x11_dir/two_monitors.conf" -noreset -novtswitch \
+        -sharevts -logfile "$log/xorg.log"
+}
+
+# $1: an openbox configuration file, or nothing for openbox's own.
+start_openbox() {
+    openbox --sm-disable ${1:+--config-file "$1"} >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+}
+
+# Starts the program ($program) in the background as $app, with its main window as $main.
+start_program() {
+    "$program" "$@" &
+    app=$!
+    pids+=("$app")
+    main=$(timeout 10 xdotool search --sync --name '^Zelvorin Ver\.2\.12$' | head -1) \
+        || fail "no window captioned 'Zelvorin Ver.2.12'"
+}
+
+# A click on the main window, at client coordinates of its layout.
+click_main() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
+
+# The number dialog's window, once it is shown (its caption starts with かずの).
+dialog_caption="^$(printf '\u304b\u305a\u306e')"
+wait_for_dialog() {
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name "$dialog_caption" 2>/dev/null | head -1)
+        [ -n "$dialog" ] && return 0
+        sleep 0.1
+    done
+    fail "the number dialog did not open"
+}
+wait_for_no_dialog() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$dialog_caption" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the number dialog did not close"
+}
+
+# The top-left corner of a window's client area on the screen: "X Y".
+client_position() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+# Waits until the program has ended and checks its exit code.
+wait_for_exit() {
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "$1: the program is still running 5 s after the close"
+    local code=0
+    wait "$app" || code=$?
+    [ "$code" -eq 0 ] || fail "$1: exit code $code"
+}
