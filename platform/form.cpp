@@ -114,6 +114,7 @@ void TForm::prepareOwnedWindow()
                              home->availableGeometry());
     // Given to the window itself, the place also reaches the window system as one the user
     // chose, which a window manager keeps instead of placing the window anew.
+    setGeometry(place);
     window->setGeometry(place);
 }
 

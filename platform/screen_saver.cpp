@@ -28,7 +28,8 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent)
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &ScreenSaverInhibitor::shutdown);
 #ifndef Q_OS_WIN
-    connect(&desktop_, &DesktopInhibitor::failed, this, &ScreenSaverInhibitor::note);
+    connect(&desktop_, &DesktopInhibitor::failed, this,
+            [this](const QString& why) { note(DesktopServices, why); });
 #endif
 }
 
@@ -37,12 +38,14 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
     shutdown();
 }
 
-// One line at most: a missing service stays missing, and a drill asks at every start.
-void ScreenSaverInhibitor::note(const QString& what)
+// One line at most for each way: a missing service stays missing, and a drill asks at every
+// start.
+void ScreenSaverInhibitor::note(Way way, const QString& what)
 {
-    if (!noted_) {
-        noted_ = true;
-        qCDebug(lcScreenSaver).noquote() << "the screen may blank:" << what;
+    if (!noted_[way]) {
+        noted_[way] = true;
+        static const char* const names[] = {"desktop services", "X server", "thread state"};
+        qCDebug(lcScreenSaver).noquote() << "not held through the" << names[way] << "--" << what;
     }
 }
 
@@ -57,7 +60,7 @@ void ScreenSaverInhibitor::inhibit(const QString&, const QWidget*)
         return;
     held_ = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED) != 0;
     if (!held_)
-        note(u"SetThreadExecutionState failed"_s);
+        note(ThreadState, u"SetThreadExecutionState failed"_s);
 }
 
 void ScreenSaverInhibitor::release()
@@ -106,7 +109,7 @@ void ScreenSaverInhibitor::inhibit(const QString& reason, const QWidget* window)
     desktop_.inhibit(reason, portalWindowName(window));
     QString whyNot;
     if (!x11_.suspend(&whyNot) && QGuiApplication::platformName() == u"xcb"_s)
-        note(whyNot);
+        note(XServer, whyNot);
 }
 
 void ScreenSaverInhibitor::release()

@@ -57,10 +57,11 @@ public:
     bool busy() const;
 
 private:
-    void note(const QString& what);
+    enum Way { DesktopServices, XServer, ThreadState };
+    void note(Way way, const QString& what);
 
     bool wanted_ = false;
-    bool noted_ = false;
+    bool noted_[3] = {};
 #ifdef Q_OS_WIN
     bool held_ = false;
 #else
