@@ -106,26 +106,21 @@ void TForm::prepareOwnedWindow()
     placementPending_ = true;
     if (!keptPlace_)
         return; // the window system chooses the first place
-    QRect place = *keptPlace_;
-    QScreen* home = monitorOf(owner_);
-    QScreen* current = monitorOf(this);
-    if (home && current && current != home)
-        place = sameOffsetOn(place, frameGeometry(), current->geometry(), home->geometry(),
-                             home->availableGeometry());
+    const QRect place = onOwnersMonitor(*keptPlace_);
     // Given to the window itself, the place also reaches the window system as one the user
     // chose, which a window manager keeps instead of placing the window anew.
     setGeometry(place);
     window->setGeometry(place);
 }
 
-void TForm::moveToOwnersMonitor()
+QRect TForm::onOwnersMonitor(const QRect& place) const
 {
     QScreen* home = monitorOf(owner_);
     QScreen* current = monitorOf(this);
     if (!home || !current || current == home)
-        return;
-    windowHandle()->setGeometry(sameOffsetOn(geometry(), frameGeometry(), current->geometry(),
-                                             home->geometry(), home->availableGeometry()));
+        return place;
+    return sameOffsetOn(place, frameGeometry(), current->geometry(), home->geometry(),
+                        home->availableGeometry());
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
@@ -134,7 +129,9 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     if (placementPending_ && watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
         placementPending_ = false;
-        moveToOwnersMonitor();
+        const QRect place = onOwnersMonitor(geometry());
+        if (place != geometry())
+            windowHandle()->setGeometry(place);
     }
     return QWidget::eventFilter(watched, event);
 }

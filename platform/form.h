@@ -76,7 +76,9 @@ private:
     void giveFocusOnShow();
     void onFocusChanged(QWidget* now);
     void prepareOwnedWindow();
-    void moveToOwnersMonitor();
+    // `place`, a client rectangle of this form, moved onto the owner's monitor when the form
+    // stands on another one.
+    QRect onOwnersMonitor(const QRect& place) const;
 
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
