@@ -26,3 +26,7 @@ target_link_libraries(bench_timetable PRIVATE app)
 # One Start click, set building included, for each kind of problem.
 qt_add_executable(bench_drill ${bench_dir}/bench_drill.cpp)
 target_link_libraries(bench_drill PRIVATE app Qt6::Test)
+
+# Suspending and resuming the X server's screen saver, on a virtual display.
+qt_add_executable(bench_screen_saver ${bench_dir}/bench_screen_saver.cpp)
+target_link_libraries(bench_screen_saver PRIVATE platform Qt6::Test)

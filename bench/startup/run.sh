@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program's own benchmarks from a Release build and writes their figures, each with the
 # machine's load before and after, to bench/results/: start-up against the plain-Qt twin on a
-# virtual display (startup.txt), a Start click of each kind (drill.txt) and the timetable of a
-# one-minute drill on the real timer (timetable.txt).
+# virtual display (startup.txt), keeping the screen on there (screen_saver.txt), a Start click
+# of each kind (drill.txt) and the timetable of a one-minute drill on the real timer
+# (timetable.txt).
 #
 #   bench/startup/run.sh [BUILD_DIR] [RUNS]     defaults: build-bench, 21 runs of each program
 set -euo pipefail
@@ -34,6 +35,12 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
         "$build/bench/bench_startup_twin" "$runs"
     footer
 } | tee "$results/startup.txt"
+{
+    header "keeping the screen on, X server with no desktop services, Xvfb"
+    DISPLAY=":$(head -1 "$tmp/display")" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS= \
+        "$build/bench/bench_screen_saver" -minimumvalue 200
+    footer
+} | tee "$results/screen_saver.txt"
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=""
