@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -119,19 +120,31 @@ QRect TForm::onOwnersMonitor(const QRect& place) const
     QScreen* current = monitorOf(this);
     if (!home || !current || current == home)
         return place;
-    return sameOffsetOn(place, frameGeometry(), current->geometry(), home->geometry(),
-                        home->availableGeometry());
+    return sameOffsetOn(place, windowHandle()->frameGeometry(), current->geometry(),
+                        home->geometry(), home->availableGeometry());
+}
+
+void TForm::checkPlacement()
+{
+    if (!isVisible())
+        return;
+    // The window's own geometry, not the widget's: when a window manager overrides the place
+    // asked for, only the window learns where it really went.
+    const QRect now = windowHandle()->geometry();
+    const QRect place = onOwnersMonitor(now);
+    if (place != now)
+        windowHandle()->setGeometry(place);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The first exposure of a showing comes once the window system has placed the window.
+    // The first exposure of a showing comes once the window system has placed the window. A
+    // window manager may still tell where it went a moment later, so look once more then.
     if (placementPending_ && watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
         placementPending_ = false;
-        const QRect place = onOwnersMonitor(geometry());
-        if (place != geometry())
-            windowHandle()->setGeometry(place);
+        checkPlacement();
+        QTimer::singleShot(kPlacementSettleMs, this, &TForm::checkPlacement);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -140,7 +153,7 @@ void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (owner_ && !event->spontaneous()) {
-        keptPlace_ = geometry();
+        keptPlace_ = windowHandle() ? windowHandle()->geometry() : geometry();
         placementPending_ = false;
     }
 }

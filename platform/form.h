@@ -79,6 +79,11 @@ private:
     // `place`, a client rectangle of this form, moved onto the owner's monitor when the form
     // stands on another one.
     QRect onOwnersMonitor(const QRect& place) const;
+    // Moves a shown dialog onto its owner's monitor, if the window system put it elsewhere.
+    void checkPlacement();
+
+    // How long after its first exposure a dialog's place is looked at once more.
+    static constexpr int kPlacementSettleMs = 250;
 
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -10,7 +11,10 @@ using namespace Qt::StringLiterals;
 
 QScreen* monitorOf(const QWidget* window)
 {
-    if (QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center()))
+    // The window's own frame, which follows the window system more closely than the widget's.
+    const QWindow* handle = window->windowHandle();
+    const QRect frame = handle ? handle->frameGeometry() : window->frameGeometry();
+    if (QScreen* screen = QGuiApplication::screenAt(frame.center()))
         return screen;
     return window->screen();
 }

@@ -8,13 +8,21 @@ cleanup() { kill "${pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
 
 # Starts an X server that picks a free display and exports DISPLAY. $@: the server's command
-# line before -displayfd (Xvfb, or Xorg with its options).
+# line before -displayfd (Xvfb, or Xorg with its options). Servers started at the same moment
+# by tests run in parallel can pick the same display, and the loser ends: it is tried again.
 start_x_server() {
-    local display=""
-    exec 3< <("$@" -displayfd 1 -nolisten tcp 2>/dev/null & echo "pid $!")
-    read -r _ server <&3
-    pids+=("$server")
-    for _ in $(seq 100); do read -r -t 0.1 display <&3 && break; done
+    local display="" attempt server
+    for attempt in 1 2 3 4 5; do
+        exec 3< <("$@" -displayfd 1 -nolisten tcp 2>/dev/null & echo "pid $!")
+        read -r _ server <&3
+        pids+=("$server")
+        for _ in $(seq 100); do
+            read -r -t 0.1 display <&3 && break
+            kill -0 "$server" 2>/dev/null || break
+        done
+        [ -n "$display" ] && break
+        sleep 0.$((RANDOM % 5))
+    done
     [ -n "$display" ] || fail "the X server did not start: $*"
     export DISPLAY=":$display"
 }
