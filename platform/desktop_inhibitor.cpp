@@ -67,8 +67,7 @@ bool waitForAnswer(const QDBusPendingCall& pending, const QDeadlineTimer& deadli
 
 DesktopInhibitor::DesktopInhibitor(QObject* parent)
     : QObject(parent)
-{
-}
+{}
 
 DesktopInhibitor::~DesktopInhibitor()
 {
@@ -160,8 +159,8 @@ void DesktopInhibitor::sendRelease(const Hold& hold, int timeoutMs)
     } else {
         message = call(kPortalService, hold.request, kPortalRequest, u"Close"_s);
     }
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(message, timeoutMs), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, timeoutMs), this);
     releaseCalls_.append(watcher);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         releaseCalls_.removeOne(w);

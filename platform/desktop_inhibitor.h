@@ -48,8 +48,8 @@ private:
     enum class Service { ScreenSaver, Portal };
     struct Hold {
         Service service;
-        quint32 cookie = 0;  // the screen saver's
-        QString request;     // the portal's request object
+        quint32 cookie = 0; // the screen saver's
+        QString request;    // the portal's request object
     };
 
     void ask(Service service);

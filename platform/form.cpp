@@ -91,8 +91,8 @@ void TForm::setOwner(TForm* owner)
     owner_ = owner;
     // The dialog type is what makes the window system treat it as transient for its owner; the
     // frame keeps every button of a window.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
 }
 
 void TForm::prepareOwnedWindow()
@@ -120,8 +120,8 @@ QRect TForm::onOwnersMonitor(const QRect& place) const
     QScreen* current = monitorOf(this);
     if (!home || !current || current == home)
         return place;
-    return sameOffsetOn(place, windowHandle()->frameGeometry(), current->geometry(),
-                        home->geometry(), home->availableGeometry());
+    return sameOffsetOn(place, windowHandle()->frameGeometry(), current->geometry(), home->geometry(),
+                        home->availableGeometry());
 }
 
 void TForm::checkPlacement()

@@ -30,14 +30,15 @@ xcb_connection_t* xConnection()
 bool canSuspend(xcb_connection_t* connection)
 {
     static const bool answer = [connection] {
-        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_screensaver_id);
+        const xcb_query_extension_reply_t* extension =
+            xcb_get_extension_data(connection, &xcb_screensaver_id);
         if (!extension || !extension->present)
             return false;
         xcb_screensaver_query_version_reply_t* version = xcb_screensaver_query_version_reply(
             connection, xcb_screensaver_query_version(connection, 1, 1), nullptr);
         const bool ok = version
-            && (version->server_major_version > 1
-                || (version->server_major_version == 1 && version->server_minor_version >= 1));
+                        && (version->server_major_version > 1
+                            || (version->server_major_version == 1 && version->server_minor_version >= 1));
         std::free(version);
         return ok;
     }();
