@@ -17,11 +17,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: fake_desktop_service portal|screensaver\n");
         return 2;
     }
-    std::unique_ptr<FakeInhibitService> service;
-    if (portal)
-        service = std::make_unique<FakePortal>();
-    else
-        service = std::make_unique<FakeScreenSaver>();
+    const auto service =
+        makeFakeService(portal ? FakeInhibitService::Kind::Portal : FakeInhibitService::Kind::ScreenSaver);
     service->setLog([](const QString& line) {
         std::printf("%s\n", qUtf8Printable(line));
         std::fflush(stdout);

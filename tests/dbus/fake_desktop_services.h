@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -315,3 +316,13 @@ public:
     {
     }
 };
+
+Q_DECLARE_METATYPE(FakeInhibitService::Kind)
+
+// The stand-in of `kind`, not yet started.
+inline std::unique_ptr<FakeInhibitService> makeFakeService(FakeInhibitService::Kind kind)
+{
+    if (kind == FakeInhibitService::Kind::Portal)
+        return std::make_unique<FakePortal>();
+    return std::make_unique<FakeScreenSaver>();
+}

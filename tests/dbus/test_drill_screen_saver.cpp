@@ -13,16 +13,8 @@
 
 using fixture::App;
 using Kind = FakeInhibitService::Kind;
-Q_DECLARE_METATYPE(FakeInhibitService::Kind)
 
 namespace {
-
-std::unique_ptr<FakeInhibitService> makeService(Kind kind)
-{
-    if (kind == Kind::Portal)
-        return std::make_unique<FakePortal>();
-    return std::make_unique<FakeScreenSaver>();
-}
 
 void addServiceRows()
 {
@@ -47,7 +39,7 @@ private Q_SLOTS:
 void TestDrillScreenSaver::drillHoldsOneInhibition()
 {
     QFETCH(Kind, kind);
-    const auto fake = makeService(kind);
+    const auto fake = makeFakeService(kind);
     FakeInhibitService& service = *fake;
     QVERIFY(service.start());
     App app;
@@ -75,7 +67,7 @@ void TestDrillScreenSaver::drillHoldsOneInhibition()
 void TestDrillScreenSaver::programEndReleases()
 {
     QFETCH(Kind, kind);
-    const auto fake = makeService(kind);
+    const auto fake = makeFakeService(kind);
     FakeInhibitService& service = *fake;
     QVERIFY(service.start());
     {

@@ -28,7 +28,6 @@
 using namespace Qt::StringLiterals;
 using State = ScreenSaverInhibitor::State;
 using Kind = FakeInhibitService::Kind;
-Q_DECLARE_METATYPE(FakeInhibitService::Kind)
 
 namespace {
 
@@ -173,10 +172,7 @@ private:
     // Starts the stand-in of `kind` as fake_.
     bool startService(Kind kind)
     {
-        if (kind == Kind::Portal)
-            fake_ = std::make_unique<FakePortal>();
-        else
-            fake_ = std::make_unique<FakeScreenSaver>();
+        fake_ = makeFakeService(kind);
         return fake_->start();
     }
     void sync() { fake_->sync(QDBusConnection::sessionBus()); }
