@@ -108,7 +108,7 @@ void ScreenSaverInhibitor::inhibit(const QString& reason, const QWidget* window)
     wanted_ = true;
     desktop_.inhibit(reason, portalWindowName(window));
     QString whyNot;
-    if (!x11_.suspend(&whyNot) && QGuiApplication::platformName() == u"xcb"_s)
+    if (!x11_.suspend(&whyNot) && !whyNot.isEmpty())
         note(XServer, whyNot);
 }
 

@@ -52,10 +52,8 @@ bool X11ScreenSaver::suspend(QString* whyNot)
     if (suspended_)
         return true;
     xcb_connection_t* connection = xConnection();
-    if (!connection) {
-        *whyNot = u"the display is not an X server"_s;
-        return false;
-    }
+    if (!connection)
+        return false; // not an X display: nothing to say
     if (!canSuspend(connection)) {
         *whyNot = u"the X server cannot suspend its screen saver"_s;
         return false;

@@ -17,8 +17,8 @@ public:
     X11ScreenSaver(const X11ScreenSaver&) = delete;
     X11ScreenSaver& operator=(const X11ScreenSaver&) = delete;
 
-    // Suspends the saver, once however often it is called. False, with `whyNot` set, where it
-    // cannot be suspended.
+    // Suspends the saver, once however often it is called. False where it cannot be suspended,
+    // with `whyNot` set when the display is an X server all the same.
     bool suspend(QString* whyNot);
     // Lets the saver run again; does nothing when nothing is suspended.
     void resume();
