@@ -51,7 +51,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {
-    const auto* form = dynamic_cast<const TForm*>(window());
+    const auto* form = qobject_cast<const TForm*>(window());
     const bool anew = !form || form->activeControl() != this;
     // Qt's own select-all on Tab focus is replaced by the AutoSelect rule below.
     const Qt::FocusReason reason = event->reason();

@@ -10,6 +10,8 @@
 // window reactivated, a message box closed) does not count. OnKeyDown gets every key press as
 // a virtual-key code before the edit handles the key. No length limit.
 class TEdit : public QLineEdit {
+    Q_OBJECT
+
 public:
     explicit TEdit(QWidget* parent, const char* name = "");
 

@@ -6,6 +6,8 @@
 // A label showing a fixed text, as plain text; it sizes itself to its text and font, its place
 // staying put.
 class TLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit TLabel(QWidget* parent, const char* name = "")
         : QLabel(parent)

@@ -25,7 +25,7 @@ QWidget* findControl(QWidget* window, const char* name)
 
 void applyCaption(QWidget* control, const QString& caption)
 {
-    if (auto* label = dynamic_cast<TLabel*>(control))
+    if (auto* label = qobject_cast<TLabel*>(control))
         label->setCaption(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->setText(caption);
@@ -47,7 +47,7 @@ void appendTabChain(QWidget* window, const QString& parentName, std::span<const 
                      [](const LayoutRow* a, const LayoutRow* b) { return a->tabOrder < b->tabOrder; });
     for (const LayoutRow* row : children) {
         QWidget* control = findControl(window, row->name);
-        if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
+        if (auto* group = qobject_cast<TRadioGroup*>(control)) {
             for (int i = 0; i < group->items().size(); ++i)
                 chain.push_back(group->button(i));
         } else if (control->focusPolicy() != Qt::NoFocus) {
@@ -68,7 +68,7 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
         if (row.font)
             applyFontStyle(control, *row.font);
         control->setGeometry(row.left, row.top, row.width, row.height);
-        if (auto* edit = dynamic_cast<TEdit*>(control)) {
+        if (auto* edit = qobject_cast<TEdit*>(control)) {
             edit->setReadOnly(row.readOnly);
             edit->setTabStop(row.tabStop);
         } else if (!row.tabStop && control->focusPolicy() != Qt::NoFocus) {

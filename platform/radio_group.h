@@ -14,6 +14,8 @@ class QRadioButton;
 // event comes after the selection has moved to another item, never for the item already
 // selected. Only the selected item is a tab stop; the arrow keys move the selection.
 class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+
 public:
     explicit TRadioGroup(QWidget* parent, const char* name = "");
 

@@ -14,6 +14,8 @@
 // lateness never piles up over a drill. A due time that has already passed (the machine was
 // suspended or stalled) counts from now: there is never a burst of catch-up ticks.
 class TTimer : public QObject {
+    Q_OBJECT
+
 public:
     explicit TTimer(QObject* parent = nullptr, const char* name = "");
 

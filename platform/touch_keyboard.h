@@ -13,6 +13,8 @@ class QPushButton;
 // hardware key would arrive. The keyboard never takes the focus. Screen readers know each key
 // by its caption, and activating a key through them types it.
 class TTouchKeyboard : public QWidget {
+    Q_OBJECT
+
 public:
     // One key of a layout: its name, its own caption, what it types, and its cell in the grid.
     struct Key {

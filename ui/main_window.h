@@ -15,6 +15,8 @@
 // It keeps no data of its own; everything it shows belongs to the drill state. Its layout is
 // the table in main_window_layout.cpp.
 class TForm1 : public TForm {
+    Q_OBJECT
+
 public:
     TForm1();
     ~TForm1() override;

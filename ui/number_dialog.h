@@ -9,6 +9,8 @@
 // InputValue once it has closed; Enter accepts a whole number, anything else is reported and
 // changes nothing. One instance serves every question.
 class TForm2 : public TForm {
+    Q_OBJECT
+
 public:
     TForm2();
 
