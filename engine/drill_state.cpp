@@ -14,11 +14,11 @@ qint32 drillKind = 0;
 
 void assignDrillDefaults()
 {
-    SetSize = 100;
-    WaitSeconds = 3;
+    SetSize = kMaxProblems;
+    WaitSeconds = kDefaultWaitSeconds;
     ProblemKind = 1;
     CountLimitOn = FlagOff;
-    CountLimit = 10;
+    CountLimit = kDefaultCountLimit;
     DrillPhase = PhaseIdle;
 }
 

@@ -53,6 +53,12 @@ constexpr qint32 PhaseIdle = 0;          // no drill runs; the timer is off
 constexpr qint32 PhaseProblemShown = -1; // a problem is up, its answer pending
 constexpr qint32 PhaseAnswerShown = -2;  // an answer is up, the next problem pending
 
+// The settings' defaults, which FormCreate assigns and unticking a setting brings back.
+constexpr qint32 kDefaultWaitSeconds = 3;
+constexpr qint32 kDefaultCountLimit = 10;
+// The most problems a drill can run through: the slots of a set, the limit's upper bound.
+constexpr qint32 kMaxProblems = ProblemSlots::kCount;
+
 // The highest waiting time whose milliseconds fit a signed 32-bit count.
 constexpr qint32 kMaxWaitSeconds = 2147483;
 

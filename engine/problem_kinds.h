@@ -27,8 +27,32 @@ inline constexpr std::array<ProblemKindInfo, 9> kProblemKinds{{
 }};
 // clang-format on
 
-// The one-decimal display applies from kind 8 on; every lower kind shows whole numbers.
+// The entry of a kind, 1..9.
+constexpr const ProblemKindInfo& problemKind(qint32 kind)
+{
+    return kProblemKinds[static_cast<std::size_t>(kind - 1)];
+}
+
+// The decimal kinds close the table, so the one-decimal display applies from the first of them
+// on, to any higher kind as well; every lower kind shows whole numbers.
+inline constexpr qint32 kFirstDecimalKind = [] {
+    qint32 first = 0;
+    for (const ProblemKindInfo& info : kProblemKinds)
+        if (info.decimal && first == 0)
+            first = info.kind;
+    return first;
+}();
+static_assert(kFirstDecimalKind > 0, "some kind is shown with decimals");
+static_assert(
+    [] {
+        for (const ProblemKindInfo& info : kProblemKinds)
+            if (info.decimal != (info.kind >= kFirstDecimalKind))
+                return false;
+        return true;
+    }(),
+    "the decimal kinds close the table");
+
 constexpr bool isDecimalKind(qint32 kind)
 {
-    return kind >= 8;
+    return kind >= kFirstDecimalKind;
 }

@@ -20,18 +20,18 @@ template <typename PairList> void scatterList(qint32 slotCount, PairList forEach
     });
 }
 
-void buildEasyAddition()
+void buildEasyAddition(qint32 setSize)
 {
-    scatterList(100, [](auto store) {
+    scatterList(setSize, [](auto store) {
         for (int i = 0; i <= 9; ++i)
             for (int j = 0; j <= 9; ++j)
                 store(i, j, i + j);
     });
 }
 
-void buildEasySubtraction()
+void buildEasySubtraction(qint32 setSize)
 {
-    scatterList(55, [](auto store) {
+    scatterList(setSize, [](auto store) {
         for (int i = 9; i >= 0; --i)
             for (int j = i; j >= 0; --j)
                 store(i, j, i - j);
@@ -127,12 +127,12 @@ private:
     std::array<quint32, kCells> cells_{};
 };
 
-// Kinds 3 to 9 fill slots 1 to 100 in order, drawing until the pair passes the kind's bound
+// Kinds 3 to 9 fill their slots from 1 in order, drawing until the pair passes the kind's bound
 // and stands in no earlier slot.
-void buildDrawnSet(qint32 kind)
+void buildDrawnSet(qint32 kind, qint32 setSize)
 {
     PairsSeen seen;
-    for (qint32 n = 1; n <= ProblemSlots::kCount; ++n) {
+    for (qint32 n = 1; n <= setSize; ++n) {
         Draw d{};
         while (!drawPair(kind, d) || !seen.insert(d.key)) {
         }
@@ -147,20 +147,20 @@ void MakeProblemSet(qint32 kind)
     ProblemNo = 1;
     randomize();
     Problems.clear();
-    if (kind < 1 || kind > 9)
+    if (kind < 1 || kind > static_cast<qint32>(kProblemKinds.size()))
         return;
+    const ProblemKindInfo& info = problemKind(kind);
     switch (kind) {
     case 1:
-        buildEasyAddition();
+        buildEasyAddition(info.setSize);
         break;
     case 2:
-        buildEasySubtraction();
+        buildEasySubtraction(info.setSize);
         break;
     default:
-        buildDrawnSet(kind);
+        buildDrawnSet(kind, info.setSize);
         break;
     }
-    const ProblemKindInfo& info = kProblemKinds[static_cast<std::size_t>(kind - 1)];
     OperatorSign = QString(QChar(info.sign));
     SetSize = info.setSize;
 }

@@ -23,9 +23,9 @@ void TForm1::CheckBox1Click(TObject*)
     Form2->ShowModal();
     CountLimit = InputValue;
     if (CountLimit < 1)
-        CountLimit = 10;
-    if (CountLimit > 100)
-        CountLimit = 100;
+        CountLimit = kDefaultCountLimit;
+    if (CountLimit > kMaxProblems)
+        CountLimit = kMaxProblems;
     SetSize = CountLimit;
     Edit5.setText(IntToStr(SetSize));
     CountLimitOn = FlagOn;
@@ -38,7 +38,7 @@ void TForm1::CheckBox2Click(TObject*)
         Form2->ShowModal();
         WaitSeconds = InputValue;
     } else {
-        WaitSeconds = 3;
+        WaitSeconds = kDefaultWaitSeconds;
     }
     if (WaitSeconds < 1)
         WaitSeconds = 1;

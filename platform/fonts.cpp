@@ -9,17 +9,20 @@ using namespace Qt::StringLiterals;
 void mapFontFaces()
 {
     // IPA first: its ASCII is fixed-pitch and it is small; Noto CJK where IPA is missing.
-    QFont::insertSubstitutions(FontFace::FixedGothic, {u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
-    QFont::insertSubstitutions(FontFace::ProportionalGothic, {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
-    QFont::insertSubstitutions(FontFace::Tahoma, {u"DejaVu Sans"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+    QFont::insertSubstitutions(QString::fromUtf16(FontFace::FixedGothic), {u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
+    QFont::insertSubstitutions(QString::fromUtf16(FontFace::ProportionalGothic),
+                               {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+    QFont::insertSubstitutions(QString::fromUtf16(FontFace::Tahoma),
+                               {u"DejaVu Sans"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
 }
 
 QFont fontFromStyle(const FontStyle& style)
 {
-    QFont font(QString::fromUtf16(style.face));
+    const QString face = QString::fromUtf16(style.face);
+    QFont font(face);
     font.setPixelSize(style.height < 0 ? -style.height : style.height);
     font.setBold(style.bold);
-    if (QString::fromUtf16(style.face) == FontFace::FixedGothic)
+    if (face == QStringView(FontFace::FixedGothic))
         font.setStyleHint(QFont::Monospace);
     return font;
 }

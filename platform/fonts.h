@@ -8,9 +8,9 @@
 // installed faces once, at start-up; the fixed-pitch face must end up fixed-pitch, or the
 // blank-padded operands of the number fields do not line up.
 namespace FontFace {
-inline const QString FixedGothic = QStringLiteral(u"ＭＳ ゴシック");
-inline const QString ProportionalGothic = QStringLiteral(u"ＭＳ Ｐゴシック");
-inline const QString Tahoma = QStringLiteral(u"Tahoma");
+inline constexpr const char16_t* FixedGothic = u"ＭＳ ゴシック";
+inline constexpr const char16_t* ProportionalGothic = u"ＭＳ Ｐゴシック";
+inline constexpr const char16_t* Tahoma = u"Tahoma";
 } // namespace FontFace
 
 void mapFontFaces();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -55,10 +56,14 @@ void TTouchKeyboard::setLayout(const QString& layoutName)
 {
     layoutName_ = layoutName;
     keys_.clear();
-    if (layoutName == u"NumPad"_s) {
+    if (layoutName == u"NumPad"_s)
         keys_.assign(kNumPad.begin(), kNumPad.end());
-        rows_ = 5;
-        columns_ = 4;
+    // The grid is as large as the keys reach.
+    rows_ = 1;
+    columns_ = 1;
+    for (const Key& k : keys_) {
+        rows_ = std::max(rows_, k.row + k.rowSpan);
+        columns_ = std::max(columns_, k.column + k.columnSpan);
     }
     rebuild();
 }

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/colours.h"
 #include "platform/fonts.h"
+#include "platform/number_conversion.h"
 #include "ui/main_window_layout.h"
 
 #include "resources/app_icon.h"
@@ -17,6 +18,9 @@ using namespace Qt::StringLiterals;
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// How long the pointer rests on a control before its hint shows.
+constexpr int kHintPauseMs = 200;
 
 struct Hint {
     const char* control;
@@ -48,7 +52,7 @@ TForm1::TForm1()
     setObjectName(u"Form1"_s);
     setCaption(u"Zelvorin Ver.2.12"_s);
     setClientSize(kMainWindowWidth, kMainWindowHeight);
-    setFont(fontFromStyle({u"ＭＳ Ｐゴシック", -12, clWindowText, false}));
+    setFont(fontFromStyle(kMainWindowFont));
     setWindowIcon(applicationIcon());
 
     RadioGroup1.setItems(radioItems());
@@ -77,11 +81,11 @@ void TForm1::FormCreate(TObject*)
         edit->setText(QString());
     Edit8.setText(u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s);
     assignDrillDefaults();
-    Edit7.setText(u"3"_s);
+    Edit7.setText(IntToStr(WaitSeconds));
     Timer1.setInterval(WaitSeconds * 1000);
     Timer1.setEnabled(false);
     Application->setHintColor(QColor::fromRgb(clAqua));
-    Application->setHintPause(200);
+    Application->setHintPause(kHintPauseMs);
     for (const Hint& hint : kHints)
         findChild<QWidget*>(QLatin1StringView(hint.control))->setToolTip(QString::fromUtf16(hint.text));
 }

@@ -1,20 +1,18 @@
 #include "ui/main_window_layout.h"
 
-#include "platform/colours.h"
-
 #include <array>
 
 namespace {
 
-constexpr FontStyle kPanelFont{u"ＭＳ Ｐゴシック", -48, clWindowText, false};
-constexpr FontStyle kOperandFont{u"ＭＳ ゴシック", -53, clNavy, true};
-constexpr FontStyle kAnswerFont{u"ＭＳ ゴシック", -61, clNavy, true};
-constexpr FontStyle kEqualsFont{u"ＭＳ ゴシック", -48, clNavy, true};
-constexpr FontStyle kMessageFont{u"ＭＳ ゴシック", -29, clPurple, true};
-constexpr FontStyle kCounterFont{u"ＭＳ ゴシック", -33, clBlack, false};
-constexpr FontStyle kCounterLabelFont{u"ＭＳ ゴシック", -27, clBlack, false};
-constexpr FontStyle kRadioFont{u"ＭＳ ゴシック", -16, clWindowText, false};
-constexpr FontStyle kCheckBoxFont{u"ＭＳ ゴシック", -19, clBlack, false};
+constexpr FontStyle kPanelFont{FontFace::ProportionalGothic, -48, clWindowText, false};
+constexpr FontStyle kOperandFont{FontFace::FixedGothic, -53, clNavy, true};
+constexpr FontStyle kAnswerFont{FontFace::FixedGothic, -61, clNavy, true};
+constexpr FontStyle kEqualsFont{FontFace::FixedGothic, -48, clNavy, true};
+constexpr FontStyle kMessageFont{FontFace::FixedGothic, -29, clPurple, true};
+constexpr FontStyle kCounterFont{FontFace::FixedGothic, -33, clBlack, false};
+constexpr FontStyle kCounterLabelFont{FontFace::FixedGothic, -27, clBlack, false};
+constexpr FontStyle kRadioFont{FontFace::FixedGothic, -16, clWindowText, false};
+constexpr FontStyle kCheckBoxFont{FontFace::FixedGothic, -19, clBlack, false};
 
 // In the order the controls are created. The radio group reaches 16 pixels past the client
 // width and overlaps the top of Panel2 by 2 pixels, as designed.

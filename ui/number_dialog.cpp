@@ -1,8 +1,10 @@
 #include "ui/number_dialog.h"
 
+#include "engine/drill_state.h"
 #include "platform/colours.h"
 #include "platform/layout.h"
 #include "platform/number_conversion.h"
+#include "platform/virtual_keys.h"
 #include "ui/value1.h"
 
 #include "resources/app_icon.h"
@@ -16,10 +18,12 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr FontStyle kDialogFont{u"Tahoma", -11, clWindowText, false};
-constexpr FontStyle kBoxFont{u"Tahoma", -19, clWindowText, false};
-constexpr FontStyle kKeyFont{u"Tahoma", -24, clWindowText, true};
+constexpr FontStyle kDialogFont{FontFace::Tahoma, -11, clWindowText, false};
+constexpr FontStyle kBoxFont{FontFace::Tahoma, -19, clWindowText, false};
+constexpr FontStyle kKeyFont{FontFace::Tahoma, -24, clWindowText, true};
 
+constexpr int kClientWidth = 339;
+constexpr int kClientHeight = 403;
 // clang-format off
 constexpr std::array<LayoutRow, 3> kLayout{{
     // name             parent   left top  width height tab tabStop readOnly caption  font       accessible name
@@ -29,15 +33,16 @@ constexpr std::array<LayoutRow, 3> kLayout{{
 }};
 // clang-format on
 
+// Each question proposes its setting's default.
 struct Question {
     qint32 mode;
     const char16_t* prompt;
-    const char16_t* proposal;
+    qint32 proposal;
 };
 
 constexpr std::array<Question, 2> kQuestions{{
-    {InputModeCount, u"もんだいすうは→", u"10"},
-    {InputModeSeconds, u"なんびょうにしますか→", u"3"},
+    {InputModeCount, u"もんだいすうは→", kDefaultCountLimit},
+    {InputModeSeconds, u"なんびょうにしますか→", kDefaultWaitSeconds},
 }};
 
 } // namespace
@@ -46,7 +51,7 @@ TForm2::TForm2()
 {
     setObjectName(u"Form2"_s);
     setCaption(u"かずの　にゅうりょく"_s);
-    setClientSize(339, 403);
+    setClientSize(kClientWidth, kClientHeight);
     setFont(fontFromStyle(kDialogFont));
     setWindowIcon(applicationIcon());
 
@@ -67,7 +72,7 @@ void TForm2::FormShow(TObject*)
     for (const Question& q : kQuestions) {
         if (q.mode == InputMode) {
             prompt = QString::fromUtf16(q.prompt);
-            proposal = QString::fromUtf16(q.proposal);
+            proposal = IntToStr(q.proposal);
         }
     }
     Edit1.setText(prompt);
@@ -77,7 +82,7 @@ void TForm2::FormShow(TObject*)
 
 void TForm2::Edit2KeyDown(TObject*, quint16& Key, TShiftState)
 {
-    if (Key != 13)
+    if (Key != VirtualKey::Return)
         return;
     const qint32 value = StrToInt(Edit2.text());
     InputValue = value < 1 ? 1 : value;
