@@ -54,7 +54,7 @@ public:
                   QStyleHintReturn* returnData) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay && Application)
-            return Application->HintPause();
+            return Application->hintPause();
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };

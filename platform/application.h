@@ -30,13 +30,12 @@ public:
     void Initialize();
 
     // The caption of the application's message boxes.
-    QString Title() const { return title_; }
     void setTitle(const QString& title);
 
     // The hints' background colour and the time the pointer must rest before a hint shows.
-    QColor HintColor() const { return hintColor_; }
+    QColor hintColor() const { return hintColor_; }
     void setHintColor(const QColor& colour);
-    int HintPause() const { return hintPause_; }
+    int hintPause() const { return hintPause_; }
     void setHintPause(int milliseconds);
     // How long a hint stays up.
     static constexpr int kHintHidePause = 2500;
@@ -59,7 +58,7 @@ public:
         adoptForm(std::move(form));
     }
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* mainForm() const { return mainForm_; }
 
     // Shows the main form and dispatches events until the application is terminated. Returns
     // the exit code, 0 after the main form has closed.

@@ -24,7 +24,6 @@ public:
     bool tabStop() const { return (focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
     void setTabStop(bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
 
-    bool autoSelect() const { return autoSelect_; }
     void setAutoSelect(bool on) { autoSelect_ = on; }
 
     // Off: typed text goes in as keys, never through an input method (which could turn

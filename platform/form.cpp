@@ -175,10 +175,14 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     Show();
+    const QPointer<TForm> self(this);
     QEventLoop loop;
     modalLoop_ = &loop;
     if (modalResult_ == mrNone)
         loop.exec(QEventLoop::DialogExec);
+    // Destroyed while its loop ran (its destructor ended the loop): nothing of it is left.
+    if (!self)
+        return mrCancel;
     modalLoop_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
@@ -198,7 +202,7 @@ void TForm::Close()
         setModalResult(mrCancel);
         return;
     }
-    if (Application && Application->MainForm() == this) {
+    if (Application && Application->mainForm() == this) {
         hide();
         Application->Terminate();
         return;

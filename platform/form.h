@@ -46,15 +46,14 @@ public:
 
     // Shows the form modelessly: the show handler, then the window, then the focus.
     void Show();
-    // Shows the form application-modally and returns its modal result once it has closed.
+    // Shows the form application-modally and returns its modal result once it has closed;
+    // mrCancel when the form was destroyed meanwhile.
     int ShowModal();
     // Closes the form: a modal form ends its wait with mrCancel; the main form ends the
-    // application; any other form hides.
+    // application; any other form hides. The close box, the system menu and Alt+F4 do the same.
     void Close();
 
-    int ModalResult() const { return modalResult_; }
     void setModalResult(int result);
-    bool isShownModally() const { return modalLoop_ != nullptr; }
 
     // The control of this form that had the focus last, kept while the form is hidden.
     QWidget* activeControl() const { return activeControl_; }
@@ -73,6 +72,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // QWidget::close() reaches a form only as a close event, which always answers Close() and
+    // reports the window as not closed. A form is closed with Close(), never with this.
+    using QWidget::close;
+
     void giveFocusOnShow();
     void onFocusChanged(QWidget* now);
     void prepareOwnedWindow();

@@ -54,7 +54,6 @@ TTouchKeyboard::TTouchKeyboard(QWidget* parent, const char* name)
 
 void TTouchKeyboard::setLayout(const QString& layoutName)
 {
-    layoutName_ = layoutName;
     keys_.clear();
     if (layoutName == u"NumPad"_s)
         keys_.assign(kNumPad.begin(), kNumPad.end());

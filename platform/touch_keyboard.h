@@ -32,7 +32,6 @@ public:
 
     // Chooses a layout by name; "NumPad" is the standard numeric pad.
     void setLayout(const QString& layoutName);
-    QString layoutName() const { return layoutName_; }
     // Replaces the caption of the key with the given name, for every keyboard language.
     void setCaptionOverride(const QString& keyName, const QString& caption);
 
@@ -60,7 +59,6 @@ private:
     void typeKey(int index);
     QRect cellRect(const Key& key) const;
 
-    QString layoutName_;
     std::vector<Key> keys_;
     std::vector<QPushButton*> buttons_;
     QHash<QString, QString> captionOverrides_;

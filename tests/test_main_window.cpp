@@ -120,8 +120,8 @@ void TestMainWindow::defaultsAfterCreate()
     QVERIFY(!Form1->CheckBox2.isChecked());
     QVERIFY(!Form1->Timer1.enabled());
     QCOMPARE(Form1->Timer1.interval(), 3000);
-    QCOMPARE(Application->HintPause(), 200);
-    QCOMPARE(Application->HintColor(), QColor(0, 255, 255));
+    QCOMPARE(Application->hintPause(), 200);
+    QCOMPARE(Application->hintColor(), QColor(0, 255, 255));
     QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 255, 255));
 }
 

@@ -9,6 +9,7 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -331,7 +332,7 @@ void TestNumberDialog::closeBoxStoresNothing()
 {
     const int result = ask(1, [](TForm2* d) {
         tap({"5"});
-        d->close(); // what the close box, the system menu and Alt+F4 send
+        d->windowHandle()->close(); // what the close box, the system menu and Alt+F4 send
     });
     QCOMPARE(result, mrCancel);
     QCOMPARE(InputValue, 0);

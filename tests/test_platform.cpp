@@ -13,6 +13,7 @@
 
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <optional>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void timerWithRealTime();
     void createFormStoresTheReferenceFirst();
     void createFormClearsTheReferenceOnFailure();
+    void formDestroyedWhileModal();
     void errorReportText_data();
     void errorReportText();
     void handlerErrorIsReportedAndContained();
@@ -173,12 +175,12 @@ void TestPlatform::createFormStoresTheReferenceFirst()
     ProbeForm::failInCreate = false;
     app->CreateForm(form);
     QVERIFY(ProbeForm::referenceWasSet);
-    QCOMPARE(app->MainForm(), form);
+    QCOMPARE(app->mainForm(), form);
     QVERIFY(form->internalWinId() != 0); // the main form has its native window at once
     ProbeForm* second = nullptr;
     ProbeForm::reference = &second;
     app->CreateForm(second);
-    QCOMPARE(app->MainForm(), form);
+    QCOMPARE(app->mainForm(), form);
     QCOMPARE(app->forms().size(), std::size_t(2));
 }
 
@@ -190,8 +192,17 @@ void TestPlatform::createFormClearsTheReferenceOnFailure()
     QVERIFY_THROWS_EXCEPTION(Exception, app->CreateForm(form));
     QVERIFY(ProbeForm::referenceWasSet);
     QCOMPARE(form, nullptr);
-    QCOMPARE(app->MainForm(), nullptr);
+    QCOMPARE(app->mainForm(), nullptr);
     ProbeForm::failInCreate = false;
+}
+
+void TestPlatform::formDestroyedWhileModal()
+{
+    auto* form = new TForm;
+    QObject context;
+    QTimer::singleShot(0, &context, [form] { delete form; });
+    QCOMPARE(form->ShowModal(), mrCancel);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TestPlatform::errorReportText_data()

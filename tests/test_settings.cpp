@@ -6,6 +6,7 @@
 
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -24,7 +25,7 @@ void answerNextDialog(std::optional<QString> typed, QString* proposalSeen = null
         if (proposalSeen)
             *proposalSeen = d->Edit2.text();
         if (!typed) {
-            d->close();
+            d->windowHandle()->close(); // the close box
             return;
         }
         d->Edit2.setText(*typed);

@@ -21,6 +21,10 @@ public:
     TForm1();
     ~TForm1() override;
 
+    // The controls are value members owned by the window. Members are built top to bottom and
+    // destroyed bottom to top, so a control placed in a panel must be declared below that
+    // panel: built after its parent, it is also destroyed before it, and the panel never deletes
+    // a member. (Declared above, it would be given a parent that does not exist yet.)
     TPanel Panel1{this, "Panel1"};
     TEdit Edit1{&Panel1, "Edit1"};
     TEdit Edit2{&Panel1, "Edit2"};
