@@ -39,6 +39,7 @@ struct Xoshiro256 {
 
 Xoshiro256 generator;
 std::uint64_t previousSeed = 0;
+DrawSource drawSource = nullptr;
 
 } // namespace
 
@@ -57,6 +58,10 @@ qint32 randomBelow(qint32 n)
 {
     if (n < 1)
         return 0;
+    if (drawSource) {
+        if (const qint32 scripted = drawSource(n); scripted >= 0)
+            return scripted;
+    }
     // Lemire's multiply-and-reject: unbiased for every bound, one multiplication per draw.
     const auto bound = static_cast<std::uint32_t>(n);
     std::uint64_t product = (generator.next() >> 32) * bound;
@@ -74,4 +79,9 @@ qint32 randomBelow(qint32 n)
 quint64 lastRandomSeed()
 {
     return previousSeed;
+}
+
+void setDrawSource(DrawSource source)
+{
+    drawSource = source;
 }

@@ -14,3 +14,8 @@ qint32 randomBelow(qint32 n);
 
 // The seed that the last randomize() used; for tests.
 quint64 lastRandomSeed();
+
+// For tests: while set, each draw asks `source` first, with the draw's bound; a negative answer
+// leaves that draw to the generator. nullptr ends it.
+using DrawSource = qint32 (*)(qint32 bound);
+void setDrawSource(DrawSource source);

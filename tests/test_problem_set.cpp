@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void kindsOutsideRangeLeaveEmptySet_data();
     void kindsOutsideRangeLeaveEmptySet();
     void everyCallReseeds();
+    void recordedDrawsMakeTheSet_data();
+    void recordedDrawsMakeTheSet();
 };
 
 void TestProblemSet::everySetFitsItsKind_data()
@@ -210,6 +213,86 @@ void TestProblemSet::everyCallReseeds()
     for (int n = 1; n <= 100; ++n)
         sameOrder = sameOrder && Problems[n].Left == first[n].Left && Problems[n].Right == first[n].Right;
     QVERIFY(!sameOrder);
+}
+
+namespace {
+
+// Draws played back in order, each with the bound it must be asked with; once they are used up
+// the generator takes over, so a set can complete.
+struct Recorded {
+    qint32 bound;
+    qint32 value;
+};
+std::vector<Recorded> recorded;
+std::size_t played = 0;
+bool boundsMatched = true;
+
+qint32 playBack(qint32 bound)
+{
+    if (played == recorded.size())
+        return -1;
+    const Recorded draw = recorded[played++];
+    boundsMatched = boundsMatched && draw.bound == bound;
+    return draw.value;
+}
+
+} // namespace
+
+using Draws = std::vector<std::pair<qint32, qint32>>;
+using Slots = std::vector<std::pair<int, ProblemRec>>;
+Q_DECLARE_METATYPE(Draws)
+Q_DECLARE_METATYPE(Slots)
+
+void TestProblemSet::recordedDrawsMakeTheSet_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Draws>("draws"); // bound, value
+    QTest::addColumn<Slots>("expected");
+
+    // The fixed lists go in their order, each pair to the slot drawn, drawn again while taken.
+    QTest::newRow("1: 0+0 to slot 42, 0+1 past it to 8")
+        << 1 << Draws{{100, 41}, {100, 41}, {100, 7}} << Slots{{42, {0, 0, 0}}, {8, {0, 1, 1}}};
+    QTest::newRow("2: 9-9 to slot 55, 9-8 to 1")
+        << 2 << Draws{{55, 54}, {55, 0}} << Slots{{55, {9, 9, 0}}, {1, {9, 8, 1}}};
+    // Drawn kinds fill slots in order; a pair out of bounds or already in the set is drawn again.
+    QTest::newRow("3: a repeat is drawn again")
+        << 3 << Draws{{10, 2}, {10, 3}, {10, 2}, {10, 3}, {10, 4}, {10, 5}}
+        << Slots{{1, {2, 3, 6}}, {2, {4, 5, 20}}};
+    QTest::newRow("4: a sum over 100 is drawn again")
+        << 4 << Draws{{100, 60}, {100, 50}, {100, 30}, {100, 40}} << Slots{{1, {30, 40, 70}}};
+    QTest::newRow("5: a difference below 0 is drawn again")
+        << 5 << Draws{{100, 3}, {100, 5}, {100, 5}, {100, 3}} << Slots{{1, {5, 3, 2}}};
+    QTest::newRow("6: a product over 100 is drawn again")
+        << 6 << Draws{{100, 20}, {100, 10}, {100, 5}, {100, 4}} << Slots{{1, {5, 4, 20}}};
+    QTest::newRow("7: divisor R(99)+1, quotient R(100); a dividend over 100 is drawn again")
+        << 7 << Draws{{99, 49}, {100, 3}, {99, 4}, {100, 7}} << Slots{{1, {35, 5, 7}}};
+    QTest::newRow("8: tenths of R(500)")
+        << 8 << Draws{{500, 123}, {500, 45}} << Slots{{1, {12.3, 4.5, 12.3 + 4.5}}};
+    QTest::newRow("9: a difference below 0 is drawn again")
+        << 9 << Draws{{500, 45}, {500, 123}, {500, 123}, {500, 45}} << Slots{{1, {12.3, 4.5, 12.3 - 4.5}}};
+}
+
+void TestProblemSet::recordedDrawsMakeTheSet()
+{
+    QFETCH(int, kind);
+    QFETCH(Draws, draws);
+    QFETCH(Slots, expected);
+    recorded.clear();
+    for (const auto& [bound, value] : draws)
+        recorded.push_back({bound, value});
+    played = 0;
+    boundsMatched = true;
+    setDrawSource(&playBack);
+    MakeProblemSet(kind);
+    setDrawSource(nullptr);
+
+    QCOMPARE(played, recorded.size());
+    QVERIFY(boundsMatched);
+    for (const auto& [slot, problem] : expected) {
+        QCOMPARE(Problems[slot].Left, problem.Left);
+        QCOMPARE(Problems[slot].Right, problem.Right);
+        QCOMPARE(Problems[slot].Answer, problem.Answer);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProblemSet)
