@@ -4,7 +4,7 @@
 #include "engine/problem_kinds.h"
 #include "platform/random.h"
 
-#include <array>
+#include <unordered_set>
 
 namespace {
 
@@ -103,38 +103,18 @@ bool drawPair(qint32 kind, Draw& d)
     }
 }
 
-// The pairs already in the set. Distinct draws give distinct stored numbers, so looking the
-// draws up here answers exactly what a scan of the earlier slots would, without the scan that
-// makes the times table, where most late draws are repeats, the slowest kind.
-class PairsSeen {
-public:
-    // Adds a pair; false when it was there already.
-    bool insert(quint32 key)
-    {
-        const quint32 stored = key + 1; // 0 marks a free cell
-        for (quint32 cell = (key * 2654435761u) >> 24;; cell = (cell + 1) & (kCells - 1)) {
-            if (cells_[cell] == stored)
-                return false;
-            if (cells_[cell] == 0) {
-                cells_[cell] = stored;
-                return true;
-            }
-        }
-    }
-
-private:
-    static constexpr quint32 kCells = 256; // more than twice the 100 pairs of a set
-    std::array<quint32, kCells> cells_{};
-};
-
 // Kinds 3 to 9 fill their slots from 1 in order, drawing until the pair passes the kind's bound
 // and stands in no earlier slot.
 void buildDrawnSet(qint32 kind, qint32 setSize)
 {
-    PairsSeen seen;
+    // The pairs already in the set. Distinct draws give distinct stored numbers, so looking the
+    // draws up here answers exactly what a scan of the earlier slots would, without the scan that
+    // makes the times table, where most late draws are repeats, the slowest kind.
+    std::unordered_set<quint32> seen;
+    seen.reserve(static_cast<std::size_t>(setSize));
     for (qint32 n = 1; n <= setSize; ++n) {
         Draw d{};
-        while (!drawPair(kind, d) || !seen.insert(d.key)) {
+        while (!drawPair(kind, d) || !seen.insert(d.key).second) {
         }
         Problems[n] = {d.left, d.right, d.answer};
     }
