@@ -1,7 +1,7 @@
 // How long a Start click takes, building the problem set included, for each kind of problem.
 // The main window is shown, offscreen. Run from a Release build (bench/startup/run.sh).
 
-#include "bench/kind_rows.h"
+#include "kind_rows.h"
 #include "engine/drill_state.h"
 #include "platform/application.h"
 #include "ui/main_window.h"

@@ -1,7 +1,7 @@
 // How long the pure drill takes: building a problem set of each kind, and the three texts of
 // one problem. Run from a Release build (scripts/bench.sh).
 
-#include "bench/kind_rows.h"
+#include "kind_rows.h"
 #include "engine/drill_state.h"
 #include "engine/number_text.h"
 #include "engine/problem_set.h"
