@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QRgb>
-#include <QString>
 
 // The font faces the windows are designed with, by their own names. mapFontFaces() maps each to
 // installed faces once, at start-up; the fixed-pitch face must end up fixed-pitch, or the

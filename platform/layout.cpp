@@ -1,11 +1,10 @@
 #include "platform/layout.h"
 
-#include "platform/button.h"
-#include "platform/check_box.h"
 #include "platform/edit.h"
 #include "platform/label.h"
 #include "platform/radio_group.h"
 
+#include <QAbstractButton>
 #include <QRadioButton>
 
 #include <algorithm>
