@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 void mapFontFaces()
 {
     // IPA first: its ASCII is fixed-pitch and it is small; Noto CJK where IPA is missing.
-    QFont::insertSubstitutions(QString::fromUtf16(FontFace::FixedGothic), {u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
+    QFont::insertSubstitutions(QString::fromUtf16(FontFace::FixedGothic),
+                               {u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
     QFont::insertSubstitutions(QString::fromUtf16(FontFace::ProportionalGothic),
                                {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
     QFont::insertSubstitutions(QString::fromUtf16(FontFace::Tahoma),
