@@ -24,29 +24,22 @@ QString monitorName(const QWidget* window)
     return screen ? screen->name() : QString();
 }
 
-// Opens the dialog, runs `whileOpen` once it is up and placed, and closes it.
-void openDialog(const std::function<void(TForm2*)>& whileOpen)
-{
-    InputMode = InputModeCount;
-    modal::whenUp<TForm2>([whileOpen](TForm2* dialog) {
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        whileOpen(dialog);
-        dialog->Close();
-    });
-    Form2->ShowModal();
-}
-
 } // namespace
 
 class TestMonitors : public QObject {
     Q_OBJECT
 
     std::optional<App> app;
+    modal::Driver modals;
 
 private Q_SLOTS:
     void initTestCase();
     void init() { app.emplace(); }
-    void cleanup() { app.reset(); }
+    void cleanup()
+    {
+        modals.stop();
+        app.reset();
+    }
 
     void sameOffset_data();
     void sameOffset();
@@ -54,7 +47,22 @@ private Q_SLOTS:
     void reopensWhereItWasLeft();
     void followsTheMainWindowToAnotherMonitor_data();
     void followsTheMainWindowToAnotherMonitor();
+
+private:
+    void openDialog(const std::function<void(TForm2*)>& whileOpen);
 };
+
+// Opens the dialog, runs `whileOpen` once it is up and placed, and closes it.
+void TestMonitors::openDialog(const std::function<void(TForm2*)>& whileOpen)
+{
+    InputMode = InputModeCount;
+    modals.whenUp<TForm2>([whileOpen](TForm2* dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        whileOpen(dialog);
+        dialog->Close();
+    });
+    Form2->ShowModal();
+}
 
 void TestMonitors::initTestCase()
 {

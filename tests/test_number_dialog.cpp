@@ -52,29 +52,13 @@ void tap(std::initializer_list<const char*> keys)
     }
 }
 
-// Opens the dialog for a question and runs `whileOpen` inside it; returns ShowModal's result.
-int ask(qint32 mode, std::function<void(TForm2*)> whileOpen)
-{
-    InputMode = mode;
-    bool ran = false;
-    modal::whenUp<TForm2>([&ran, whileOpen](TForm2* dialog) {
-        ran = true;
-        whileOpen(dialog);
-        if (dialog->isVisible())
-            dialog->Close(); // the test's own checks failed; do not hang
-    });
-    const int result = Form2->ShowModal();
-    if (!ran)
-        qWarning("the dialog never came up");
-    return result;
-}
-
 } // namespace
 
 class TestNumberDialog : public QObject {
     Q_OBJECT
 
     std::optional<App> app;
+    modal::Driver modals;
 
 private Q_SLOTS:
     void init()
@@ -82,7 +66,11 @@ private Q_SLOTS:
         app.emplace();
         Form1->Show();
     }
-    void cleanup() { app.reset(); }
+    void cleanup()
+    {
+        modals.stop();
+        app.reset();
+    }
 
     void questions_data();
     void questions();
@@ -105,8 +93,26 @@ private Q_SLOTS:
     void keypadLayout();
 
 private:
+    int ask(qint32 mode, std::function<void(TForm2*)> whileOpen);
     static void checkKeys();
 };
+
+// Opens the dialog for a question and runs `whileOpen` inside it; returns ShowModal's result.
+int TestNumberDialog::ask(qint32 mode, std::function<void(TForm2*)> whileOpen)
+{
+    InputMode = mode;
+    bool ran = false;
+    modals.whenUp<TForm2>([&ran, whileOpen](TForm2* dialog) {
+        ran = true;
+        whileOpen(dialog);
+        if (dialog->isVisible())
+            dialog->Close(); // the test's own checks failed; do not hang
+    });
+    const int result = Form2->ShowModal();
+    if (!ran)
+        qWarning("the dialog never came up");
+    return result;
+}
 
 void TestNumberDialog::questions_data()
 {
@@ -260,7 +266,7 @@ void TestNumberDialog::notAWholeNumber()
         for (const QString& k : keys)
             tap({k.toLatin1().constData()});
         QCOMPARE(d->Edit2.text(), text);
-        modal::acceptNextReport(report);
+        modals.acceptNextReport(report);
         tap({"Enter"});
         QVERIFY(report.seen);
         QVERIFY(d->isVisible());
@@ -297,7 +303,7 @@ void TestNumberDialog::typedMarkupIsReportedAsTyped()
         QTRY_COMPARE(QApplication::focusWidget(), &d->Edit2);
         QTest::keyClicks(&d->Edit2, typed);
         QCOMPARE(d->Edit2.text(), typed);
-        modal::acceptNextReport(report);
+        modals.acceptNextReport(report);
         QTest::keyClick(&d->Edit2, Qt::Key_Return);
         QVERIFY(report.seen);
         d->Close();

@@ -1,5 +1,6 @@
 // The window library stand-in: the timer's rules and timetable, forms' creation, the guard
-// around handlers with the default error report, and the controls' events.
+// around handlers with the default error report, and the controls' events. Also the tests'
+// own polls for modal windows, which must end with their test.
 
 #include "modal_helpers.h"
 #include "platform/application.h"
@@ -52,6 +53,7 @@ class TestPlatform : public QObject {
     Q_OBJECT
 
     std::optional<TApplication> app;
+    modal::Driver modals;
 
 private Q_SLOTS:
     void init()
@@ -63,6 +65,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        modals.stop();
         app.reset();
         Clock::setSource(nullptr);
     }
@@ -77,6 +80,7 @@ private Q_SLOTS:
     void errorReportText_data();
     void errorReportText();
     void handlerErrorIsReportedAndContained();
+    void pollEndsWithItsTest();
     void hintsArePlainText_data();
     void hintsArePlainText();
     void checkBoxClicksOncePerChange();
@@ -238,7 +242,7 @@ void TestPlatform::handlerErrorIsReportedAndContained()
         after = true;
     };
     modal::Report report;
-    modal::acceptNextReport(report);
+    modals.acceptNextReport(report);
     box.click();
     QVERIFY(report.seen);
     QVERIFY(!after);
@@ -248,6 +252,24 @@ void TestPlatform::handlerErrorIsReportedAndContained()
     QCOMPARE(report.buttons, 1);
     QCOMPARE(report.owner, form);
     QVERIFY(box.isChecked()); // what had changed stays changed
+}
+
+// A poll whose window never came ends with its test: it neither presses the next test's message
+// box nor writes into the report of a test that has ended.
+void TestPlatform::pollEndsWithItsTest()
+{
+    modal::Report unanswered;
+    modal::Driver ended;
+    ended.acceptNextReport(unanswered); // the report it waits for never comes
+    ended.stop();                       // what cleanup() does
+    // The next test's box and its own poll, queued after the dropped one: a poll still armed
+    // would be due first and press the box.
+    QMessageBox box(QMessageBox::Information, u"Zelvorin"_s, u"next"_s, QMessageBox::Ok);
+    modal::Report next;
+    modals.acceptNextReport(next);
+    box.exec();
+    QVERIFY(next.seen);
+    QVERIFY(!unanswered.seen);
 }
 
 // A hint shows its characters as they are, whatever they look like; white space stays.

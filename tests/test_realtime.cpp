@@ -15,6 +15,7 @@ class TestRealTime : public QObject {
     Q_OBJECT
 
     std::optional<App> app;
+    modal::Driver modals;
 
 private Q_SLOTS:
     void init()
@@ -22,7 +23,11 @@ private Q_SLOTS:
         app.emplace(false); // the steady clock
         Form1->Show();
     }
-    void cleanup() { app.reset(); }
+    void cleanup()
+    {
+        modals.stop();
+        app.reset();
+    }
 
     void shortDrillRunsOnTheRealTimer();
 };
@@ -37,7 +42,7 @@ void TestRealTime::shortDrillRunsOnTheRealTimer()
     problemsSeen << Form1->Edit6.text();
     // Ask for the waiting time while problem 1 waits; answer 1 and problem 2 come behind the
     // dialog, which is then closed without a number (the 1 s left from before stays).
-    modal::whenUp<TForm2>([&](TForm2* d) {
+    modals.whenUp<TForm2>([&](TForm2* d) {
         QTRY_COMPARE_WITH_TIMEOUT(Form1->Edit6.text(), u"2"_s, 10000);
         problemsSeen << Form1->Edit6.text();
         d->Close();

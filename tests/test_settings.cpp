@@ -17,28 +17,13 @@ namespace {
 
 const QString kEndMessage = u"\u305C\u3093\u3076\u3000\u304A\u3057\u307E\u3044\u3067\u3059\u3002"_s;
 
-// Queues an answer for the next opening of the dialog: a text typed and Enter, or, with no
-// text, the close box.
-void answerNextDialog(std::optional<QString> typed, QString* proposalSeen = nullptr)
-{
-    modal::whenUp<TForm2>([typed, proposalSeen](TForm2* d) {
-        if (proposalSeen)
-            *proposalSeen = d->Edit2.text();
-        if (!typed) {
-            d->windowHandle()->close(); // the close box
-            return;
-        }
-        d->Edit2.setText(*typed);
-        QTest::keyClick(&d->Edit2, Qt::Key_Return);
-    });
-}
-
 } // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
 
     std::optional<App> app;
+    modal::Driver modals;
 
 private Q_SLOTS:
     void init()
@@ -46,7 +31,11 @@ private Q_SLOTS:
         app.emplace();
         Form1->Show();
     }
-    void cleanup() { app.reset(); }
+    void cleanup()
+    {
+        modals.stop();
+        app.reset();
+    }
 
     void countLimit_data();
     void countLimit();
@@ -61,7 +50,26 @@ private Q_SLOTS:
     void mainWindowRefusesInputWhileAsking();
     void limitAtStart_data();
     void limitAtStart();
+
+private:
+    void answerNextDialog(std::optional<QString> typed, QString* proposalSeen = nullptr);
 };
+
+// Queues an answer for the next opening of the dialog: a text typed and Enter, or, with no
+// text, the close box.
+void TestSettings::answerNextDialog(std::optional<QString> typed, QString* proposalSeen)
+{
+    modals.whenUp<TForm2>([typed, proposalSeen](TForm2* d) {
+        if (proposalSeen)
+            *proposalSeen = d->Edit2.text();
+        if (!typed) {
+            d->windowHandle()->close(); // the close box
+            return;
+        }
+        d->Edit2.setText(*typed);
+        QTest::keyClick(&d->Edit2, Qt::Key_Return);
+    });
+}
 
 void TestSettings::countLimit_data()
 {
@@ -172,7 +180,7 @@ void TestSettings::drillGoesOnBehindTheDialog()
 {
     Form1->Button1.click();
     QStringList seenWhileOpen;
-    modal::whenUp<TForm2>([&](TForm2* d) {
+    modals.whenUp<TForm2>([&](TForm2* d) {
         for (int i = 0; i < 3; ++i) {
             QVERIFY(App::stepTick());
             seenWhileOpen << Form1->Edit6.text() + u'/' + Form1->Edit3.text();
@@ -237,7 +245,7 @@ void TestSettings::mainWindowRefusesInputWhileAsking()
     };
     bool drillStarted = true, boxTicked = true;
     qint32 kind = 0;
-    modal::whenUp<TForm2>([&](TForm2* d) {
+    modals.whenUp<TForm2>([&](TForm2* d) {
         clickAt(&Form1->Button1);
         clickAt(&Form1->CheckBox2);
         clickAt(Form1->RadioGroup1.button(3));
