@@ -345,16 +345,27 @@ void TestNumberDialog::closeBoxStoresNothing()
     QVERIFY(!Form2->isVisible());
 }
 
+// Esc neither closes the dialog nor changes its text. A dialog asked to close stays up until
+// the step that asked returns to its modal loop, so a second step, queued behind the key,
+// shows that the dialog still waits.
 void TestNumberDialog::escapeDoesNothing()
 {
-    ask(1, [](TForm2* d) {
-        QTRY_COMPARE(QApplication::focusWidget(), &d->Edit2);
+    InputMode = 1;
+    bool focusedOnInput = false, upAfterEsc = false;
+    QString textAfterEsc;
+    modals.whenUp<TForm2>([&](TForm2* d) {
+        focusedOnInput = QTest::qWaitFor([&] { return QApplication::focusWidget() == &d->Edit2; });
         QTest::keyClick(&d->Edit2, Qt::Key_Escape);
-        QTest::qWait(20);
-        QVERIFY(d->isVisible());
-        QCOMPARE(d->Edit2.text(), u"10"_s);
-        d->Close();
+        modals.whenUp<TForm2>([&](TForm2* d) {
+            upAfterEsc = true;
+            textAfterEsc = d->Edit2.text();
+            d->Close();
+        });
     });
+    Form2->ShowModal();
+    QVERIFY(focusedOnInput);
+    QVERIFY(upAfterEsc);
+    QCOMPARE(textAfterEsc, u"10"_s);
     QCOMPARE(InputValue, 0);
 }
 

@@ -168,7 +168,14 @@ void TestPlatform::timerWithRealTime()
     QTRY_VERIFY(ticks >= 3);
     timer.setEnabled(false);
     const int stopped = ticks;
-    QTest::qWait(100);
+    // A like timer started now: once it has ticked twice, the stopped one, due before it, would
+    // have ticked too.
+    TTimer witness;
+    int witnessTicks = 0;
+    witness.OnTimer = [&](TObject*) { ++witnessTicks; };
+    witness.setInterval(30);
+    witness.setEnabled(true);
+    QTRY_VERIFY(witnessTicks >= 2);
     QCOMPARE(ticks, stopped);
 }
 
