@@ -2,7 +2,6 @@
 // Tab order; and the controls' events.
 
 #include "app_fixture.h"
-#include "ui/main_window_layout.h"
 
 #include <QFontInfo>
 #include <QRadioButton>
@@ -32,7 +31,9 @@ private Q_SLOTS:
     void hints_data();
     void hints();
     void hintShowsOverTheControl();
-    void layoutFollowsTheTable();
+    void controlsStandWhereDesigned_data();
+    void controlsStandWhereDesigned();
+    void clientSizeAndFieldStyles();
     void numberFieldsAreFixedPitch();
     void editsTakeNoTabFocus();
     void focusStartsOnStartAndTabOrder();
@@ -169,22 +170,58 @@ void TestMainWindow::hintShowsOverTheControl()
     QCOMPARE(QToolTip::text(), u"こたえがでるまでのじかんです"_s);
 }
 
-void TestMainWindow::layoutFollowsTheTable()
+void TestMainWindow::controlsStandWhereDesigned_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place"); // relative to the parent; a label's size is only designed
+    const auto row = [](const char* control, const char* parent, QRect place) {
+        QTest::newRow(control) << QString::fromLatin1(control) << QString::fromLatin1(parent) << place;
+    };
+    row("Panel1", "Form1", {32, 264, 641, 281});
+    row("Label1", "Panel1", {216, 120, 49, 48});
+    row("Edit1", "Panel1", {41, 24, 129, 61});
+    row("Edit2", "Panel1", {246, 24, 146, 61});
+    row("Edit3", "Panel1", {280, 112, 305, 69});
+    row("Edit4", "Panel1", {176, 24, 64, 61});
+    row("Edit8", "Panel1", {16, 200, 609, 37});
+    row("Panel2", "Form1", {32, 167, 641, 74});
+    row("Label2", "Panel2", {118, 24, 56, 27});
+    row("Label3", "Panel2", {319, 24, 56, 27});
+    row("Label5", "Panel2", {535, 24, 56, 27});
+    row("Edit5", "Panel2", {33, 8, 79, 41});
+    row("Edit6", "Panel2", {232, 8, 81, 41});
+    row("Edit7", "Panel2", {432, 8, 97, 41});
+    row("Button1", "Form1", {93, 647, 252, 73});
+    row("Button2", "Form1", {464, 647, 129, 73});
+    // Reaches 16 pixels past the client area and lies over Panel2's top edge.
+    row("RadioGroup1", "Form1", {32, 8, 698, 161});
+    row("CheckBox1", "Form1", {37, 576, 370, 17});
+    row("CheckBox2", "Form1", {464, 576, 225, 17});
+}
+
+void TestMainWindow::controlsStandWhereDesigned()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    auto* w = Form1->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A label stands at its place and sizes itself to its text, which it shows whole.
+        QCOMPARE(w->pos(), place.topLeft());
+        const QFontMetrics metrics(label->font());
+        QVERIFY(w->width() >= metrics.horizontalAdvance(label->text()));
+        QVERIFY(w->height() >= metrics.height());
+        return;
+    }
+    QCOMPARE(w->geometry(), place);
+}
+
+void TestMainWindow::clientSizeAndFieldStyles()
 {
     QCOMPARE(Form1->size(), QSize(714, 760));
-    for (const LayoutRow& row : mainWindowLayout()) {
-        auto* w = Form1->findChild<QWidget*>(QLatin1StringView(row.name));
-        QVERIFY2(w, row.name);
-        QCOMPARE(w->parentWidget()->objectName(), QLatin1StringView(row.parent));
-        if (qobject_cast<QLabel*>(w)) {
-            QCOMPARE(w->pos(), QPoint(row.left, row.top)); // labels size themselves to their text
-            continue;
-        }
-        QCOMPARE(w->geometry(), QRect(row.left, row.top, row.width, row.height));
-    }
-    // The radio group reaches past the client area and lies over Panel2's top edge.
-    QCOMPARE(Form1->RadioGroup1.geometry().right() + 1, 730);
-    QVERIFY(Form1->RadioGroup1.geometry().bottom() >= Form1->Panel2.geometry().top());
     QVERIFY(!Form1->Edit1.isReadOnly());
     for (TEdit* e : {&Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5, &Form1->Edit6,
                      &Form1->Edit7, &Form1->Edit8})
