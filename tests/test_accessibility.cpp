@@ -2,6 +2,7 @@
 // Qt's accessibility interface as assistive technology reads it.
 
 #include "app_fixture.h"
+#include "texts.h"
 
 #include <QAccessible>
 #include <QRadioButton>
@@ -68,26 +69,26 @@ void TestAccessibility::names_data()
     row("Form1", "Edit1", u"はじめの かず"_s);
     row("Form1", "Edit4", u"きごう"_s);
     row("Form1", "Edit2", u"つぎの かず"_s);
-    row("Form1", "Label1", u"＝"_s);
+    row("Form1", "Label1", texts::kEquals);
     row("Form1", "Edit3", u"こたえ"_s);
     row("Form1", "Edit8", u"おしらせ"_s);
     row("Form1", "Edit5", u"もんだいの かず"_s);
     row("Form1", "Edit6", u"いまの もんだいの ばんごう"_s);
     row("Form1", "Edit7", u"こたえが でるまでの びょうすう"_s);
-    row("Form1", "Label2", u"問中"_s);
-    row("Form1", "Label3", u"問目"_s);
-    row("Form1", "Label5", u"秒間"_s);
-    row("Form1", "Button1", u"スタート"_s);
-    row("Form1", "Button2", u"おしまい"_s);
-    row("Form1", "RadioGroup1", u"もんだいえらび"_s);
-    row("Form1", "RadioGroup1Item7", u"小数のたしざん"_s);
-    row("Form1", "CheckBox1", u"もんだいすうをきめる（１００問まで）"_s);
-    row("Form1", "CheckBox2", u"まちじかんをきめる"_s);
+    row("Form1", "Label2", texts::kProblemsInAll);
+    row("Form1", "Label3", texts::kProblemNumber);
+    row("Form1", "Label5", texts::kSeconds);
+    row("Form1", "Button1", texts::kStart);
+    row("Form1", "Button2", texts::kQuit);
+    row("Form1", "RadioGroup1", texts::kChooseProblems);
+    row("Form1", "RadioGroup1Item7", texts::kProblemKinds[7]);
+    row("Form1", "CheckBox1", texts::kSetCount);
+    row("Form1", "CheckBox2", texts::kSetWaitingTime);
     row("Form2", "Edit1", u"しつもん"_s);
     row("Form2", "Edit2", u"こたえる かず"_s);
     row("Form2", "TouchKeyboard1", u"すうじの キーボード"_s);
-    row("Form2", "TouchKeyboard1_Backspace", u"けす"_s);
-    row("Form2", "TouchKeyboard1_Enter", u"エンター"_s);
+    row("Form2", "TouchKeyboard1_Backspace", texts::kEraseKey);
+    row("Form2", "TouchKeyboard1_Enter", texts::kEnterKey);
     row("Form2", "TouchKeyboard1_7", u"7"_s);
 }
 
@@ -134,7 +135,7 @@ void TestAccessibility::windowRoles()
     QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(Form2);
     QVERIFY(dialog);
     QCOMPARE(dialog->role(), QAccessible::Dialog);
-    QCOMPARE(dialog->text(QAccessible::Name), u"かずの　にゅうりょく"_s);
+    QCOMPARE(dialog->text(QAccessible::Name), texts::kDialogCaption);
     QAccessibleInterface* main = QAccessible::queryAccessibleInterface(Form1);
     QVERIFY(main);
     QVERIFY(main->role() != QAccessible::Dialog);

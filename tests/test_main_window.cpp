@@ -2,6 +2,7 @@
 // Tab order; and the controls' events.
 
 #include "app_fixture.h"
+#include "texts.h"
 
 #include <QFontInfo>
 #include <QRadioButton>
@@ -54,20 +55,16 @@ void TestMainWindow::textsAfterCreate_data()
     QTest::newRow("Edit6") << u"Edit6"_s << QString();
     QTest::newRow("Edit7") << u"Edit7"_s << u"3"_s;
     // "ｽﾀｰﾄﾎﾞﾀﾝ" in half-width katakana, the voiced mark a character of its own.
-    QTest::newRow("Edit8") << u"Edit8"_s
-                           << u"\u3082\u3093\u3060\u3044\u3092\u3048\u3089\u3093\u3067"
-                              u"\uFF7D\uFF80\uFF70\uFF84\uFF8E\uFF9E\uFF80\uFF9D\u3092\u304A\u3057\u3066\u306D"_s;
-    QTest::newRow("Label1") << u"Label1"_s << u"\uFF1D"_s;
-    QTest::newRow("Label2") << u"Label2"_s << u"\u554F\u4E2D"_s;
-    QTest::newRow("Label3") << u"Label3"_s << u"\u554F\u76EE"_s;
-    QTest::newRow("Label5") << u"Label5"_s << u"\u79D2\u9593"_s;
-    QTest::newRow("Button1") << u"Button1"_s << u"\u30B9\u30BF\u30FC\u30C8"_s;
-    QTest::newRow("Button2") << u"Button2"_s << u"\u304A\u3057\u307E\u3044"_s;
-    QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << u"\u3082\u3093\u3060\u3044\u3048\u3089\u3073"_s;
-    QTest::newRow("CheckBox1") << u"CheckBox1"_s
-                               << u"\u3082\u3093\u3060\u3044\u3059\u3046\u3092\u304D\u3081\u308B"
-                                  u"\uFF08\uFF11\uFF10\uFF10\u554F\u307E\u3067\uFF09"_s;
-    QTest::newRow("CheckBox2") << u"CheckBox2"_s << u"\u307E\u3061\u3058\u304B\u3093\u3092\u304D\u3081\u308B"_s;
+    QTest::newRow("Edit8") << u"Edit8"_s << u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s;
+    QTest::newRow("Label1") << u"Label1"_s << texts::kEquals;
+    QTest::newRow("Label2") << u"Label2"_s << texts::kProblemsInAll;
+    QTest::newRow("Label3") << u"Label3"_s << texts::kProblemNumber;
+    QTest::newRow("Label5") << u"Label5"_s << texts::kSeconds;
+    QTest::newRow("Button1") << u"Button1"_s << texts::kStart;
+    QTest::newRow("Button2") << u"Button2"_s << texts::kQuit;
+    QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << texts::kChooseProblems;
+    QTest::newRow("CheckBox1") << u"CheckBox1"_s << texts::kSetCount;
+    QTest::newRow("CheckBox2") << u"CheckBox2"_s << texts::kSetWaitingTime;
     QTest::newRow("caption") << u"Form1"_s << u"Zelvorin Ver.2.12"_s;
 }
 
@@ -103,10 +100,7 @@ void TestMainWindow::defaultsAfterCreate()
     QCOMPARE(OperatorSign, QString());
     QCOMPARE(Problems[1].Answer, 0.0);
     QCOMPARE(Form1->RadioGroup1.itemIndex(), 0);
-    const QStringList items = {u"やさしいたしざん"_s, u"やさしいひきざん"_s, u"九九"_s,
-                               u"むずかしいたしざん"_s, u"むずかしいひきざん"_s, u"かけざん"_s,
-                               u"わりざん"_s, u"小数のたしざん"_s, u"小数のひきざん"_s};
-    QCOMPARE(Form1->RadioGroup1.items(), items);
+    QCOMPARE(Form1->RadioGroup1.items(), texts::kProblemKinds);
     // Filled column by column: three columns of three.
     for (int i = 0; i < 9; ++i) {
         const QRect r = Form1->RadioGroup1.button(i)->geometry();
@@ -131,8 +125,8 @@ void TestMainWindow::hints_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
     QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << u"もんだいをえらびます"_s;
-    QTest::newRow("CheckBox1") << u"CheckBox1"_s << u"チェックで\u3000なんもんやるかをきめます"_s;
-    QTest::newRow("CheckBox2") << u"CheckBox2"_s << u"チェックで\u3000こたえをだすまでのじかんをきめます"_s;
+    QTest::newRow("CheckBox1") << u"CheckBox1"_s << u"チェックで　なんもんやるかをきめます"_s;
+    QTest::newRow("CheckBox2") << u"CheckBox2"_s << u"チェックで　こたえをだすまでのじかんをきめます"_s;
     QTest::newRow("Button1") << u"Button1"_s << u"れんしゅうをはじめます"_s;
     QTest::newRow("Button2") << u"Button2"_s << u"おしまいにします"_s;
     QTest::newRow("Edit7") << u"Edit7"_s << u"こたえがでるまでのじかんです"_s;
@@ -246,8 +240,8 @@ void TestMainWindow::numberFieldsAreFixedPitch()
     }
     QCOMPARE(QFontInfo(Form1->Edit1.font()).family(), u"IPAGothic"_s);
     // Japanese texts have a face that holds them.
-    QVERIFY(QFontMetrics(Form1->Edit8.font()).inFontUcs4(U'\u3082'));
-    QVERIFY(QFontMetrics(Form1->font()).inFontUcs4(U'\u30B9'));
+    QVERIFY(QFontMetrics(Form1->Edit8.font()).inFontUcs4(U'も'));
+    QVERIFY(QFontMetrics(Form1->font()).inFontUcs4(U'ス'));
 }
 
 void TestMainWindow::editsTakeNoTabFocus()

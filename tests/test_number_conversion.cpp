@@ -3,6 +3,7 @@
 
 #include "platform/exception.h"
 #include "platform/number_conversion.h"
+#include "texts.h"
 
 #include <QTest>
 
@@ -68,6 +69,7 @@ void TestNumberConversion::rejected_data()
     QTest::newRow("two signs") << u"--5"_s;
     QTest::newRow("blank after sign") << u"- 5"_s;
     QTest::newRow("tab before") << u"\t5"_s;
+    // Written as escapes: each looks like a blank or a digit that is accepted.
     QTest::newRow("no-break space before") << u"\u00A05"_s;
     QTest::newRow("ideographic space before") << u"\u30005"_s;
     QTest::newRow("full-width digits") << u"\uFF11\uFF12"_s;
@@ -94,7 +96,7 @@ void TestNumberConversion::rejected()
         StrToInt(text);
         QFAIL("no error raised");
     } catch (const EConvertError& error) {
-        QCOMPARE(error.message(), u"'"_s + text + u"' \u306F\u6574\u6570\u3067\u306F\u3042\u308A\u307E\u305B\u3093"_s);
+        QCOMPARE(error.message(), texts::notAWholeNumber(text));
     }
 }
 

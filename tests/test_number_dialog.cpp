@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
+#include "texts.h"
 
 #include <QAccessible>
 #include <QInputMethodQueryEvent>
@@ -18,8 +19,8 @@ using fixture::App;
 
 namespace {
 
-const QString kCountPrompt = u"\u3082\u3093\u3060\u3044\u3059\u3046\u306F\u2192"_s;
-const QString kSecondsPrompt = u"\u306A\u3093\u3073\u3087\u3046\u306B\u3057\u307E\u3059\u304B\u2192"_s;
+const QString kCountPrompt = u"もんだいすうは→"_s;
+const QString kSecondsPrompt = u"なんびょうにしますか→"_s;
 
 int keyIndex(const char* name)
 {
@@ -130,7 +131,7 @@ void TestNumberDialog::questions()
     QFETCH(QString, prompt);
     QFETCH(int, stored);
     const int result = ask(mode, [&](TForm2* d) {
-        QCOMPARE(d->caption(), u"\u304B\u305A\u306E\u3000\u306B\u3085\u3046\u308A\u3087\u304F"_s);
+        QCOMPARE(d->caption(), texts::kDialogCaption);
         QCOMPARE(d->Edit1.text(), prompt);
         QCOMPARE(d->Edit2.text(), QString::number(stored));
         tap({"Enter"});
@@ -277,7 +278,7 @@ void TestNumberDialog::notAWholeNumber()
         d->Close();
     });
     QCOMPARE(report.title, u"Zelvorin"_s);
-    QCOMPARE(report.text, u"'"_s + text + u"' \u306F\u6574\u6570\u3067\u306F\u3042\u308A\u307E\u305B\u3093."_s);
+    QCOMPARE(report.text, texts::notAWholeNumber(text) + u'.');
     QCOMPARE(report.icon, QMessageBox::Critical);
     QCOMPARE(report.buttons, 1);
     QCOMPARE(report.owner, Form2);
@@ -308,7 +309,7 @@ void TestNumberDialog::typedMarkupIsReportedAsTyped()
         QVERIFY(report.seen);
         d->Close();
     });
-    QCOMPARE(report.text, u"'"_s + typed + u"' は整数ではありません."_s);
+    QCOMPARE(report.text, texts::notAWholeNumber(typed) + u'.');
     QCOMPARE(report.format, Qt::PlainText);
 }
 
@@ -438,19 +439,19 @@ void TestNumberDialog::checkKeys()
 {
     struct Expected {
         const char* name;
-        const char16_t* caption;
+        QString caption;
         int code, row, column, rowSpan, columnSpan;
     };
     const Expected keys[] = {
-        {"Backspace", u"けす", 8, 0, 0, 1, 1}, {"Divide", u"/", 0x6F, 0, 1, 1, 1},
-        {"Multiply", u"*", 0x6A, 0, 2, 1, 1},  {"Subtract", u"-", 0x6D, 0, 3, 1, 1},
-        {"7", u"7", 0x67, 1, 0, 1, 1},         {"8", u"8", 0x68, 1, 1, 1, 1},
-        {"9", u"9", 0x69, 1, 2, 1, 1},         {"Add", u"+", 0x6B, 1, 3, 2, 1},
-        {"4", u"4", 0x64, 2, 0, 1, 1},         {"5", u"5", 0x65, 2, 1, 1, 1},
-        {"6", u"6", 0x66, 2, 2, 1, 1},         {"1", u"1", 0x61, 3, 0, 1, 1},
-        {"2", u"2", 0x62, 3, 1, 1, 1},         {"3", u"3", 0x63, 3, 2, 1, 1},
-        {"Enter", u"エンター", 13, 3, 3, 2, 1}, {"0", u"0", 0x60, 4, 0, 1, 2},
-        {"Decimal", u".", 0x6E, 4, 2, 1, 1},
+        {"Backspace", texts::kEraseKey, 8, 0, 0, 1, 1}, {"Divide", u"/"_s, 0x6F, 0, 1, 1, 1},
+        {"Multiply", u"*"_s, 0x6A, 0, 2, 1, 1},         {"Subtract", u"-"_s, 0x6D, 0, 3, 1, 1},
+        {"7", u"7"_s, 0x67, 1, 0, 1, 1},                {"8", u"8"_s, 0x68, 1, 1, 1, 1},
+        {"9", u"9"_s, 0x69, 1, 2, 1, 1},                {"Add", u"+"_s, 0x6B, 1, 3, 2, 1},
+        {"4", u"4"_s, 0x64, 2, 0, 1, 1},                {"5", u"5"_s, 0x65, 2, 1, 1, 1},
+        {"6", u"6"_s, 0x66, 2, 2, 1, 1},                {"1", u"1"_s, 0x61, 3, 0, 1, 1},
+        {"2", u"2"_s, 0x62, 3, 1, 1, 1},                {"3", u"3"_s, 0x63, 3, 2, 1, 1},
+        {"Enter", texts::kEnterKey, 13, 3, 3, 2, 1},    {"0", u"0"_s, 0x60, 4, 0, 1, 2},
+        {"Decimal", u"."_s, 0x6E, 4, 2, 1, 1},
     };
     QCOMPARE(Form2->TouchKeyboard1.keyCount(), 17);
     const int cellW = 318 / 4, cellH = 297 / 5;
@@ -459,13 +460,13 @@ void TestNumberDialog::checkKeys()
         QVERIFY2(i >= 0, e.name);
         const TTouchKeyboard::Key& k = Form2->TouchKeyboard1.key(i);
         QPushButton* b = Form2->TouchKeyboard1.keyButton(i);
-        QCOMPARE(b->text(), QString::fromUtf16(e.caption));
+        QCOMPARE(b->text(), e.caption);
         QCOMPARE(int(k.virtualKey), e.code);
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         // Screen readers announce the key by its caption.
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
         QVERIFY(a);
-        QCOMPARE(a->text(QAccessible::Name), QString::fromUtf16(e.caption));
+        QCOMPARE(a->text(QAccessible::Name), e.caption);
         const QRect g = b->geometry();
         QVERIFY(qAbs(g.left() - e.column * cellW) <= 2 && qAbs(g.top() - e.row * cellH) <= 2);
         QVERIFY2(qAbs(g.width() - e.columnSpan * cellW) <= 4 && qAbs(g.height() - e.rowSpan * cellH) <= 4,

@@ -3,6 +3,7 @@
 // own polls for modal windows, which must end with their test.
 
 #include "modal_helpers.h"
+#include "texts.h"
 #include "platform/application.h"
 #include "platform/check_box.h"
 #include "platform/clock.h"
@@ -220,7 +221,7 @@ void TestPlatform::errorReportText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Japanese ending") << u"'1.5' は整数ではありません"_s << u"'1.5' は整数ではありません."_s;
+    QTest::newRow("Japanese ending") << texts::notAWholeNumber(u"1.5"_s) << texts::notAWholeNumber(u"1.5"_s) + u'.';
     QTest::newRow("letter") << u"abc"_s << u"abc."_s;
     QTest::newRow("digit") << u"abc1"_s << u"abc1."_s;
     QTest::newRow("full stop already") << u"done."_s << u"done."_s;
@@ -245,7 +246,7 @@ void TestPlatform::handlerErrorIsReportedAndContained()
     TCheckBox box(form, "Box");
     bool after = false;
     box.OnClick = [&](TObject*) {
-        throw EConvertError(u"'x' は整数ではありません"_s);
+        throw EConvertError(texts::notAWholeNumber(u"x"_s));
         after = true;
     };
     modal::Report report;
@@ -254,7 +255,7 @@ void TestPlatform::handlerErrorIsReportedAndContained()
     QVERIFY(report.seen);
     QVERIFY(!after);
     QCOMPARE(report.title, u"Zelvorin"_s);
-    QCOMPARE(report.text, u"'x' は整数ではありません."_s);
+    QCOMPARE(report.text, texts::notAWholeNumber(u"x"_s) + u'.');
     QCOMPARE(report.icon, QMessageBox::Critical);
     QCOMPARE(report.buttons, 1);
     QCOMPARE(report.owner, form);

@@ -3,6 +3,7 @@
 #include "engine/drill_state.h"
 #include "engine/problem_set.h"
 #include "platform/random.h"
+#include "texts.h"
 
 #include <QSet>
 #include <QTest>
@@ -16,6 +17,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kSetsPerKind = 300;
+
+// The operator signs besides the plus: a full-width minus, and the Latin-1 times and
+// division signs.
+const QString kMinus = u"－"_s;
+const QString kTimes = u"×"_s;
+const QString kDivide = u"÷"_s;
 
 bool isTenth(double x, double lo, double hi)
 {
@@ -81,15 +88,15 @@ void TestProblemSet::everySetFitsItsKind_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("sign");
     QTest::addColumn<int>("size");
-    QTest::newRow("1 easy addition") << 1 << u"\uFF0B"_s << 100;
-    QTest::newRow("2 easy subtraction") << 2 << u"\uFF0D"_s << 55;
-    QTest::newRow("3 times table") << 3 << u"\u00D7"_s << 100;
-    QTest::newRow("4 hard addition") << 4 << u"\uFF0B"_s << 100;
-    QTest::newRow("5 hard subtraction") << 5 << u"\uFF0D"_s << 100;
-    QTest::newRow("6 multiplication") << 6 << u"\u00D7"_s << 100;
-    QTest::newRow("7 division") << 7 << u"\u00F7"_s << 100;
-    QTest::newRow("8 decimal addition") << 8 << u"\uFF0B"_s << 100;
-    QTest::newRow("9 decimal subtraction") << 9 << u"\uFF0D"_s << 100;
+    QTest::newRow("1 easy addition") << 1 << texts::kPlus << 100;
+    QTest::newRow("2 easy subtraction") << 2 << kMinus << 55;
+    QTest::newRow("3 times table") << 3 << kTimes << 100;
+    QTest::newRow("4 hard addition") << 4 << texts::kPlus << 100;
+    QTest::newRow("5 hard subtraction") << 5 << kMinus << 100;
+    QTest::newRow("6 multiplication") << 6 << kTimes << 100;
+    QTest::newRow("7 division") << 7 << kDivide << 100;
+    QTest::newRow("8 decimal addition") << 8 << texts::kPlus << 100;
+    QTest::newRow("9 decimal subtraction") << 9 << kMinus << 100;
 }
 
 void TestProblemSet::everySetFitsItsKind()

@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
+#include "texts.h"
 
 #include <QTest>
 
@@ -53,7 +54,7 @@ void TestRealTime::shortDrillRunsOnTheRealTimer()
     QCOMPARE(problemsSeen, QStringList({u"1"_s, u"2"_s}));
     QCOMPARE(Form1->Edit6.text(), u"2"_s);
     QVERIFY(!Form1->Edit3.text().isEmpty());
-    QCOMPARE(Form1->Edit8.text(), u"\u305C\u3093\u3076\u3000\u304A\u3057\u307E\u3044\u3067\u3059\u3002"_s);
+    QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
 }
 
 QTEST_MAIN(TestRealTime)

@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "engine/number_text.h"
+#include "texts.h"
 
 #include <QTest>
 
@@ -13,8 +14,7 @@ using fixture::App;
 
 namespace {
 
-const QString kStartMessage = u"\u3058\u304B\u3093\u307E\u3067\u306B\u304B\u3093\u304C\u3048\u3066\u3001\u53E3\u3067\u3044\u3063\u3066\u306D"_s;
-const QString kEndMessage = u"\u305C\u3093\u3076\u3000\u304A\u3057\u307E\u3044\u3067\u3059\u3002"_s;
+const QString kStartMessage = u"じかんまでにかんがえて、口でいってね"_s;
 
 // What the problem fields must show for problem k of the current set.
 void verifyProblemShown(int k, int kind)
@@ -105,14 +105,14 @@ void TestSequencer::wholeDrill()
         verifyProblemShown(k + 1, kind);
     }
     QCOMPARE(App::nowMs() - start, qint64(endSeconds) * 1000);
-    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
     QCOMPARE(DrillPhase, PhaseIdle);
     QCOMPARE(ProblemNo, problems + 1);
     QVERIFY(!Form1->Timer1.enabled());
     QVERIFY(!App::stepTick());
     Form1->Timer1.fireDueTick(); // a stray tick does nothing either
     QCOMPARE(Form1->Edit6.text(), QString::number(problems));
-    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
 }
 
 void TestSequencer::startWhileAnswerIsUp()
@@ -142,7 +142,7 @@ void TestSequencer::startAfterTheEnd()
             ++ticks;
         QCOMPARE(ticks, 3);
         QCOMPARE(App::nowMs() - start, 8000);
-        QCOMPARE(Form1->Edit8.text(), kEndMessage);
+        QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
         App::advance(60'000);
     }
 }
@@ -184,7 +184,7 @@ void TestSequencer::countLimitLoweredDuringDrill()
     }
     QCOMPARE(answers, lastProblem);
     QCOMPARE(Form1->Edit6.text(), QString::number(lastProblem));
-    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
 }
 
 // A count raised above an easy-subtraction set during its drill never shows an empty slot.
@@ -203,7 +203,7 @@ void TestSequencer::countRaisedAboveTheSetEndsWithTheSet()
     }
     QCOMPARE(ticks, 2 * 55 - 1);
     QCOMPARE(Form1->Edit6.text(), u"55"_s);
-    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
     QCOMPARE(Form1->Edit5.text(), u"80"_s);
     QCOMPARE(SetSize, 80);
     Form1->Button1.click(); // the next Start shows the set's own size
@@ -225,7 +225,7 @@ void TestSequencer::kindChangedDuringDrillKeepsTheSetsDisplay()
         verifyProblemShown(k + 1, 8);
     }
     Form1->Button1.click();
-    QCOMPARE(Form1->Edit4.text(), u"\uFF0B"_s);
+    QCOMPARE(Form1->Edit4.text(), texts::kPlus);
     for (int k = 1; k <= 100; ++k)
         QCOMPARE(Problems[k].Left, std::floor(Problems[k].Left)); // a set of easy addition
 }

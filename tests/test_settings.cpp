@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
+#include "texts.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -12,12 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using fixture::App;
-
-namespace {
-
-const QString kEndMessage = u"\u305C\u3093\u3076\u3000\u304A\u3057\u307E\u3044\u3067\u3059\u3002"_s;
-
-} // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -213,7 +208,7 @@ void TestSettings::limitSwitchedOnDuringDrillEndsIt()
     Form1->CheckBox1.click();
     QCOMPARE(Form1->Edit5.text(), u"3"_s);
     QVERIFY(App::stepTick());
-    QCOMPARE(Form1->Edit8.text(), kEndMessage);
+    QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
     QCOMPARE(Form1->Edit6.text(), u"5"_s);
     QVERIFY(!App::stepTick());
 }

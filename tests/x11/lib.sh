@@ -59,7 +59,7 @@ start_program() {
 click_main() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
 # The number dialog's window, once it is shown (its caption starts with かずの).
-dialog_caption="^$(printf '\u304b\u305a\u306e')"
+dialog_caption='^かずの'
 wait_for_dialog() {
     for _ in $(seq 100); do
         dialog=$(xdotool search --onlyvisible --name "$dialog_caption" 2>/dev/null | head -1)
