@@ -3,7 +3,7 @@
 # (transient for it, a dialog window, one taskbar entry for the program), reopened exactly where
 # the user dragged it, and no further off at each later opening.
 set -euo pipefail
-program=${1:?usage: dialog_window.sh PROGRAM}
+program=${1:?usage: dialog_window.sh PROGRAM LAYOUT_POINTS} layout_points=${2:?}
 x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$x11_dir/lib.sh"
 
@@ -12,14 +12,14 @@ start_openbox
 start_program
 
 open_dialog() { # CheckBox2 (まちじかんをきめる) asks each time it is ticked
-    click_main 471 583
+    click_main CheckBox2
     wait_for_dialog
     sleep 0.5
 }
 close_dialog() { # with its close box, then untick the box again
     wmctrl -i -c "$dialog"
     wait_for_no_dialog
-    click_main 471 583
+    click_main CheckBox2
     sleep 0.3
 }
 

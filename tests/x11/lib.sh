@@ -55,8 +55,23 @@ start_program() {
         || fail "no window captioned 'Zelvorin Ver.2.12'"
 }
 
-# A click on the main window, at client coordinates of its layout.
-click_main() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
+# Where to click each control of the main window, in client coordinates: "X Y" by the control's
+# name, as $layout_points prints them from the window's layout.
+declare -A click_point=()
+read_click_points() {
+    local name x y
+    while read -r name x y; do click_point[$name]="$x $y"; done < <("${layout_points:?}")
+    [ -n "${click_point[Button1]:-}" ] || fail "no click points from $layout_points"
+}
+read_click_points
+
+# A click on a control of the main window, by its name: click_main Button1.
+click_main() {
+    local x y
+    read -r x y <<<"${click_point[$1]:-}"
+    [ -n "$y" ] || fail "no control named '$1' in the main window's layout"
+    xdotool mousemove --window "$main" "$x" "$y" click 1
+}
 
 # The number dialog's window, once it is shown (its caption starts with かずの).
 dialog_caption='^かずの'

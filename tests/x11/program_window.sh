@@ -5,7 +5,7 @@
 # program must end at once with exit code 0. A second case closes it with Quit; a third asks for
 # the waiting time first: while that dialog is open the main window's close box does nothing.
 set -euo pipefail
-program=${1:?usage: program_window.sh PROGRAM}
+program=${1:?usage: program_window.sh PROGRAM LAYOUT_POINTS} layout_points=${2:?}
 x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$x11_dir/lib.sh"
 
@@ -18,13 +18,13 @@ run_case() { # $1: how to close
     # Taskbars match the window to the desktop entry by its class (StartupWMClass there).
     xprop -id "$main" WM_CLASS | grep -q '"zelvorin", "zelvorin"' || fail "window class"
     xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-    click_main 219 683 # Start: a drill runs
+    click_main Button1 # Start: a drill runs
     sleep 1
     case "$1" in
         closebox) xdotool key --clearmodifiers alt+F4 ;;
-        quit) click_main 528 683 ;;
+        quit) click_main Button2 ;;
         modal)
-            click_main 471 583 # まちじかんをきめる
+            click_main CheckBox2 # まちじかんをきめる
             wait_for_dialog
             wmctrl -i -c "$main" # the main window's close box, while the dialog asks
             sleep 1

@@ -6,8 +6,8 @@
 # saver blanks again 2 seconds after the drill's end; and the end of the program in the middle
 # of a drill gives the screen back too.
 set -euo pipefail
-program=${1:?usage: screen_saver.sh PROGRAM SAVER_STATE FAKE_DESKTOP_SERVICE BUS_CONFIG}
-saver_state=${2:?} fake_service=${3:?} bus_config=${4:?}
+program=${1:?usage: screen_saver.sh PROGRAM LAYOUT_POINTS SAVER_STATE FAKE_DESKTOP_SERVICE BUS_CONFIG}
+layout_points=${2:?} saver_state=${3:?} fake_service=${4:?} bus_config=${5:?}
 x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$x11_dir/lib.sh"
 
@@ -26,8 +26,8 @@ wait_for_state() { # $1: on or off within 5 s, $2: when
 }
 
 # Sets the problem count and the waiting time through the number dialog.
-answer() { # $1: x of the check box, $2: the number
-    click_main "$1" 583
+answer() { # $1: the check box, $2: the number
+    click_main "$1"
     wait_for_dialog
     sleep 0.3
     xdotool key BackSpace BackSpace BackSpace # the proposal, selected or not
@@ -38,11 +38,11 @@ answer() { # $1: x of the check box, $2: the number
 
 run_mode() {
     start_program
-    answer 45 1  # もんだいすうをきめる: one problem
-    answer 471 6 # まちじかんをきめる: 6 seconds
+    answer CheckBox1 1 # もんだいすうをきめる: one problem
+    answer CheckBox2 6 # まちじかんをきめる: 6 seconds
     sleep 3
     expect_state on "while no drill runs"
-    click_main 219 683 # Start: input, so the saver goes off, and the drill holds it off
+    click_main Button1 # Start: input, so the saver goes off, and the drill holds it off
     for t in 1 3 5; do
         sleep 2
         expect_state off "$t s into the drill"
@@ -50,10 +50,10 @@ run_mode() {
     wait_for_state on "after the drill's end"
     echo "PASS: $mode: the screen stays on from Start to the end of the drill, and only then"
 
-    click_main 219 683 # another drill, ended by Quit
+    click_main Button1 # another drill, ended by Quit
     sleep 3
     expect_state off "during the second drill"
-    click_main 528 683
+    click_main Button2
     wait_for_exit "$mode"
     wait_for_state on "after the program's end"
     echo "PASS: $mode: the program's end gives the screen back"

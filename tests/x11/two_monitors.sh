@@ -4,7 +4,7 @@
 # offset it was given: at its first opening, after the main window moved to the other monitor,
 # and after it moved back.
 set -euo pipefail
-program=${1:?usage: two_monitors.sh PROGRAM}
+program=${1:?usage: two_monitors.sh PROGRAM LAYOUT_POINTS} layout_points=${2:?}
 x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$x11_dir/lib.sh"
 
@@ -27,7 +27,7 @@ dialog_monitor() {
 }
 
 ask() { # $1: what is checked; $2: the monitor expected
-    click_main 471 583 # まちじかんをきめる
+    click_main CheckBox2 # まちじかんをきめる
     wait_for_dialog
     sleep 1
     local monitor
@@ -36,7 +36,7 @@ ask() { # $1: what is checked; $2: the monitor expected
     echo "PASS: $1: the dialog is on monitor $2 with the main window"
     wmctrl -i -c "$dialog"
     wait_for_no_dialog
-    click_main 471 583
+    click_main CheckBox2
     sleep 0.3
 }
 

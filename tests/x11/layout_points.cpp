@@ -1,0 +1,40 @@
+// Prints where the real-window tests click each control of the main window, in the window's
+// client coordinates, one "NAME X Y" a line: a check box over its indicator at its left, any
+// other control at its centre. The points come from the layout the window is built from, so
+// the scripts follow a control that moves.
+
+#include "ui/main_window_layout.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+const LayoutRow* rowOf(std::string_view name)
+{
+    for (const LayoutRow& row : mainWindowLayout()) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr; // the window itself
+}
+
+} // namespace
+
+int main()
+{
+    for (const LayoutRow& row : mainWindowLayout()) {
+        // A row places its control in its parent; the parents' rows place them in the window.
+        int x = row.left, y = row.top;
+        for (const LayoutRow* parent = rowOf(row.parent); parent; parent = rowOf(parent->parent)) {
+            x += parent->left;
+            y += parent->top;
+        }
+        // The check boxes are named so, like their members; their indicator stands at the left.
+        const bool checkBox = std::string_view(row.name).starts_with("CheckBox");
+        x += checkBox ? 8 : row.width / 2;
+        y += row.height / 2;
+        std::printf("%s %d %d\n", row.name, x, y);
+    }
+    return 0;
+}
