@@ -53,12 +53,13 @@ int main(int, char* argv[])
 
     // Appearance times by number, 1..20; index 0 unused.
     std::array<qint64, kProblems + 1> problemAt{}, answerAt{};
-    QObject::connect(&Form1->Edit6, &QLineEdit::textChanged, [&](const QString& text) {
+    QObject recorder; // ends the recording before the arrays go
+    QObject::connect(&Form1->Edit6, &QLineEdit::textChanged, &recorder, [&](const QString& text) {
         const int k = text.toInt();
         if (k >= 1 && k <= kProblems)
             problemAt[static_cast<std::size_t>(k)] = Clock::now();
     });
-    QObject::connect(&Form1->Edit3, &QLineEdit::textChanged, [&](const QString& text) {
+    QObject::connect(&Form1->Edit3, &QLineEdit::textChanged, &recorder, [&](const QString& text) {
         if (!text.isEmpty() && ProblemNo >= 1 && ProblemNo <= kProblems)
             answerAt[static_cast<std::size_t>(ProblemNo)] = Clock::now();
     });
