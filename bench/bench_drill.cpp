@@ -1,8 +1,8 @@
 // How long a Start click takes, building the problem set included, for each kind of problem.
 // The main window is shown, offscreen. Run from a Release build (bench/startup/run.sh).
 
-#include "kind_rows.h"
 #include "engine/drill_state.h"
+#include "kind_rows.h"
 #include "platform/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
@@ -40,7 +40,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         Form1->RadioGroup1.setItemIndex(kind - 1);
         QCOMPARE(ProblemKind, kind);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             Form1->Button1Click(nullptr);
         }
         QCOMPARE(DrillPhase, PhaseProblemShown);

@@ -1,10 +1,10 @@
 // How long the pure drill takes: building a problem set of each kind, and the three texts of
 // one problem. Run from a Release build (scripts/bench.sh).
 
-#include "kind_rows.h"
 #include "engine/drill_state.h"
 #include "engine/number_text.h"
 #include "engine/problem_set.h"
+#include "kind_rows.h"
 
 #include <QTest>
 
@@ -17,7 +17,8 @@ private Q_SLOTS:
     void makeProblemSet()
     {
         QFETCH(int, kind);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             MakeProblemSet(kind);
         }
     }
@@ -35,7 +36,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         MakeProblemSet(kind);
         int n = 1;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const ProblemRec& p = Problems[n];
             firstOperandText(p.Left, kind);
             secondOperandText(p.Right, kind);

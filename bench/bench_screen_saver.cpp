@@ -32,7 +32,8 @@ private Q_SLOTS:
     void inhibitAndRelease()
     {
         ScreenSaverInhibitor inhibitor;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             inhibitor.inhibit(QStringLiteral("drill"));
             inhibitor.release();
         }

@@ -32,8 +32,7 @@ public:
 
     // Runs `step` with the modal widget of type W as soon as one is up (polled every 10 ms, at
     // most about 5 s, after which the step is dropped and the test fails on its own checks).
-    template <typename W>
-    void whenUp(std::function<void(W*)> step, int tries = 500)
+    template <typename W> void whenUp(std::function<void(W*)> step, int tries = 500)
     {
         auto* poll = new QTimer(this);
         poll->setInterval(10);

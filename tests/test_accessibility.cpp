@@ -64,7 +64,8 @@ void TestAccessibility::names_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     const auto row = [](const char* window, const char* control, const QString& name) {
-        QTest::addRow("%s.%s", window, control) << QString::fromLatin1(window) << QString::fromLatin1(control) << name;
+        QTest::addRow("%s.%s", window, control)
+            << QString::fromLatin1(window) << QString::fromLatin1(control) << name;
     };
     row("Form1", "Edit1", u"はじめの かず"_s);
     row("Form1", "Edit4", u"きごう"_s);

@@ -5,8 +5,8 @@
 #include "texts.h"
 
 #include <QFontInfo>
-#include <QRadioButton>
 #include <QHelpEvent>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -217,8 +217,8 @@ void TestMainWindow::clientSizeAndFieldStyles()
 {
     QCOMPARE(Form1->size(), QSize(714, 760));
     QVERIFY(!Form1->Edit1.isReadOnly());
-    for (TEdit* e : {&Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5, &Form1->Edit6,
-                     &Form1->Edit7, &Form1->Edit8})
+    for (TEdit* e : {&Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5, &Form1->Edit6, &Form1->Edit7,
+                     &Form1->Edit8})
         QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
     QCOMPARE(Form1->Edit1.palette().color(QPalette::Text), QColor(0, 0, 128));
     QCOMPARE(Form1->Edit8.palette().color(QPalette::Text), QColor(128, 0, 128));
@@ -231,8 +231,8 @@ void TestMainWindow::numberFieldsAreFixedPitch()
 {
     // Every character a number field shows has the same width, so blank-padded operands line
     // up. (The Japanese gothic faces are dual-width: half-width characters are all alike.)
-    for (TEdit* e : {&Form1->Edit1, &Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5,
-                     &Form1->Edit6, &Form1->Edit7}) {
+    for (TEdit* e : {&Form1->Edit1, &Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5, &Form1->Edit6,
+                     &Form1->Edit7}) {
         const QFontMetrics metrics(e->font());
         const int digit = metrics.horizontalAdvance(u'0');
         for (QChar c : u" 123456789.-"_s)

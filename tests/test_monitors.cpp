@@ -86,7 +86,8 @@ void TestMonitors::sameOffset_data()
     // A panel along the top of the projector leaves 740 pixels.
     QTest::newRow("below a panel") << QRect(101, 20, 339, 403) << QRect(1280, 28, 1024, 740)
                                    << QRect(1381, 48, 339, 403);
-    QTest::newRow("larger than the monitor") << QRect(1, 20, 1100, 800) << right << QRect(1281, 20, 1100, 800);
+    QTest::newRow("larger than the monitor")
+        << QRect(1, 20, 1100, 800) << right << QRect(1281, 20, 1100, 800);
 }
 
 void TestMonitors::sameOffset()

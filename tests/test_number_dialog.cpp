@@ -39,8 +39,8 @@ QPoint keyCentre(const char* name)
 void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {
     QWidget* pad = &Form2->TouchKeyboard1;
-    QMouseEvent event(type, at, pad->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, at, pad->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(pad, &event);
 }
 
@@ -176,7 +176,9 @@ void TestNumberDialog::keypadKeys_data()
     QTest::newRow("-5 stores 1") << QStringList{u"Subtract"_s, u"5"_s} << 1;
     QTest::newRow("+5 stores 5") << QStringList{u"Add"_s, u"5"_s} << 5;
     QTest::newRow("erase then 42") << QStringList{u"Backspace"_s, u"Backspace"_s, u"4"_s, u"2"_s} << 42;
-    QTest::newRow("all digits") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s} << 123456789;
+    QTest::newRow("all digits") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s,
+                                               u"6"_s, u"7"_s, u"8"_s, u"9"_s}
+                                << 123456789;
 }
 
 void TestNumberDialog::keypadKeys()
@@ -251,7 +253,9 @@ void TestNumberDialog::notAWholeNumber_data()
     QTest::newRow("4/2") << QStringList{u"4"_s, u"Divide"_s, u"2"_s} << u"4/2"_s;
     QTest::newRow("5+") << QStringList{u"5"_s, u"Add"_s} << u"5+"_s;
     QTest::newRow("empty") << QStringList{u"Backspace"_s} << QString();
-    QTest::newRow("too large") << QStringList{u"2"_s, u"1"_s, u"4"_s, u"7"_s, u"4"_s, u"8"_s, u"3"_s, u"6"_s, u"4"_s, u"8"_s} << u"2147483648"_s;
+    QTest::newRow("too large") << QStringList{u"2"_s, u"1"_s, u"4"_s, u"7"_s, u"4"_s,
+                                              u"8"_s, u"3"_s, u"6"_s, u"4"_s, u"8"_s}
+                               << u"2147483648"_s;
 }
 
 // The error report over the dialog; after OK the dialog is as it was and nothing is stored.
@@ -442,6 +446,7 @@ void TestNumberDialog::checkKeys()
         QString caption;
         int code, row, column, rowSpan, columnSpan;
     };
+    // clang-format off
     const Expected keys[] = {
         {"Backspace", texts::kEraseKey, 8, 0, 0, 1, 1}, {"Divide", u"/"_s, 0x6F, 0, 1, 1, 1},
         {"Multiply", u"*"_s, 0x6A, 0, 2, 1, 1},         {"Subtract", u"-"_s, 0x6D, 0, 3, 1, 1},
@@ -453,6 +458,7 @@ void TestNumberDialog::checkKeys()
         {"Enter", texts::kEnterKey, 13, 3, 3, 2, 1},    {"0", u"0"_s, 0x60, 4, 0, 1, 2},
         {"Decimal", u"."_s, 0x6E, 4, 2, 1, 1},
     };
+    // clang-format on
     QCOMPARE(Form2->TouchKeyboard1.keyCount(), 17);
     const int cellW = 318 / 4, cellH = 297 / 5;
     for (const Expected& e : keys) {

@@ -3,7 +3,6 @@
 // own polls for modal windows, which must end with their test.
 
 #include "modal_helpers.h"
-#include "texts.h"
 #include "platform/application.h"
 #include "platform/check_box.h"
 #include "platform/clock.h"
@@ -12,6 +11,7 @@
 #include "platform/form.h"
 #include "platform/timer.h"
 #include "platform/virtual_keys.h"
+#include "texts.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -221,7 +221,8 @@ void TestPlatform::errorReportText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Japanese ending") << texts::notAWholeNumber(u"1.5"_s) << texts::notAWholeNumber(u"1.5"_s) + u'.';
+    QTest::newRow("Japanese ending") << texts::notAWholeNumber(u"1.5"_s)
+                                     << texts::notAWholeNumber(u"1.5"_s) + u'.';
     QTest::newRow("letter") << u"abc"_s << u"abc."_s;
     QTest::newRow("digit") << u"abc1"_s << u"abc1."_s;
     QTest::newRow("full stop already") << u"done."_s << u"done."_s;

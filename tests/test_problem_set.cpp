@@ -39,6 +39,7 @@ bool isWhole(double x, double lo, double hi)
 bool problemFitsKind(int kind, const ProblemRec& p)
 {
     const double l = p.Left, r = p.Right, a = p.Answer;
+    // clang-format off
     switch (kind) {
     case 1: return isWhole(l, 0, 9) && isWhole(r, 0, 9) && a == l + r;
     case 2: return isWhole(l, 0, 9) && isWhole(r, 0, l) && a == l - r;
@@ -50,6 +51,7 @@ bool problemFitsKind(int kind, const ProblemRec& p)
     case 8: return isTenth(l, 0, 49.9) && isTenth(r, 0, 49.9) && a == l + r;
     case 9: return isTenth(l, 0, 49.9) && isTenth(r, 0, l) && a == l - r;
     }
+    // clang-format on
     return false;
 }
 
@@ -160,8 +162,8 @@ void TestProblemSet::extremesOccur()
         double left, right;
     };
     const Wanted wanted[] = {
-        {4, 99, 1}, {4, 50, 50}, {4, 0, 0},   {5, 7, 7},    {5, 99, 0},  {6, 10, 10},
-        {6, 2, 50}, {6, 0, 99},  {7, 100, 2}, {7, 0, 7},    {7, 99, 1},
+        {4, 99, 1}, {4, 50, 50}, {4, 0, 0},   {5, 7, 7}, {5, 99, 0}, {6, 10, 10},
+        {6, 2, 50}, {6, 0, 99},  {7, 100, 2}, {7, 0, 7}, {7, 99, 1},
     };
     for (const Wanted& w : wanted) {
         bool found = false;

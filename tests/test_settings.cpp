@@ -186,8 +186,8 @@ void TestSettings::drillGoesOnBehindTheDialog()
     });
     Form1->CheckBox2.click();
     QCOMPARE(seenWhileOpen.size(), 3);
-    QVERIFY(seenWhileOpen[0].startsWith(u"1/"_s) && seenWhileOpen[0].size() > 2); // answer 1
-    QVERIFY(seenWhileOpen[1].startsWith(u"2/"_s) && seenWhileOpen[1].size() == 2);  // problem 2
+    QVERIFY(seenWhileOpen[0].startsWith(u"1/"_s) && seenWhileOpen[0].size() > 2);  // answer 1
+    QVERIFY(seenWhileOpen[1].startsWith(u"2/"_s) && seenWhileOpen[1].size() == 2); // problem 2
     QCOMPARE(DrillPhase, PhaseAnswerShown); // answer 2 is up, its 2 s run
     QCOMPARE(WaitSeconds, 6);
     const qint64 before = App::nowMs();

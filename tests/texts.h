@@ -12,20 +12,21 @@ namespace texts {
 using namespace Qt::StringLiterals;
 
 // The main window's captions, which a screen reader also speaks as the controls' names.
-inline const QString kEquals = u"＝"_s;                                // Label1
-inline const QString kProblemsInAll = u"問中"_s;                       // Label2, after the number of problems
-inline const QString kProblemNumber = u"問目"_s;                       // Label3, after the current problem's
-inline const QString kSeconds = u"秒間"_s;                             // Label5, after the waiting time
-inline const QString kStart = u"スタート"_s;                           // Button1
-inline const QString kQuit = u"おしまい"_s;                            // Button2
-inline const QString kChooseProblems = u"もんだいえらび"_s;            // RadioGroup1
+inline const QString kEquals = u"＝"_s;                     // Label1
+inline const QString kProblemsInAll = u"問中"_s;            // Label2, after the number of problems
+inline const QString kProblemNumber = u"問目"_s;            // Label3, after the current problem's
+inline const QString kSeconds = u"秒間"_s;                  // Label5, after the waiting time
+inline const QString kStart = u"スタート"_s;                // Button1
+inline const QString kQuit = u"おしまい"_s;                 // Button2
+inline const QString kChooseProblems = u"もんだいえらび"_s; // RadioGroup1
 inline const QString kSetCount = u"もんだいすうをきめる（１００問まで）"_s; // CheckBox1
-inline const QString kSetWaitingTime = u"まちじかんをきめる"_s;        // CheckBox2
+inline const QString kSetWaitingTime = u"まちじかんをきめる"_s;             // CheckBox2
 
 // The radio group's items: the kinds of problem, 1 to 9.
-inline const QStringList kProblemKinds = {u"やさしいたしざん"_s,   u"やさしいひきざん"_s,   u"九九"_s,
-                                          u"むずかしいたしざん"_s, u"むずかしいひきざん"_s, u"かけざん"_s,
-                                          u"わりざん"_s,           u"小数のたしざん"_s,     u"小数のひきざん"_s};
+inline const QStringList kProblemKinds = {
+    u"やさしいたしざん"_s,   u"やさしいひきざん"_s,   u"九九"_s,
+    u"むずかしいたしざん"_s, u"むずかしいひきざん"_s, u"かけざん"_s,
+    u"わりざん"_s,           u"小数のたしざん"_s,     u"小数のひきざん"_s};
 
 // The operator sign of the additions.
 inline const QString kPlus = u"＋"_s;

@@ -116,7 +116,8 @@ int main(int argc, char* argv[])
     }
 
     std::vector<double> ourMs, twinMs, ourMib, twinMib, ourCpu, twinCpu, timeRatio, memoryRatio, cpuRatio;
-    std::printf("run   ours ms  twin ms  ratio   ours MiB  twin MiB  ratio   ours CPU ms  twin CPU ms  ratio\n");
+    std::printf(
+        "run   ours ms  twin ms  ratio   ours MiB  twin MiB  ratio   ours CPU ms  twin CPU ms  ratio\n");
     for (int i = 0; i < runs; ++i) {
         Run a, b;
         if (i % 2 == 0) {
@@ -135,16 +136,20 @@ int main(int argc, char* argv[])
         timeRatio.push_back(a.ms / b.ms);
         memoryRatio.push_back(a.mib / b.mib);
         cpuRatio.push_back(a.cpuMs / b.cpuMs);
-        std::printf("%3d  %8.1f %8.1f  %5.3f   %8.1f  %8.1f  %5.3f   %11.1f  %11.1f  %5.3f\n", i + 1, a.ms, b.ms,
-                    timeRatio.back(), a.mib, b.mib, memoryRatio.back(), a.cpuMs, b.cpuMs, cpuRatio.back());
+        std::printf("%3d  %8.1f %8.1f  %5.3f   %8.1f  %8.1f  %5.3f   %11.1f  %11.1f  %5.3f\n", i + 1, a.ms,
+                    b.ms, timeRatio.back(), a.mib, b.mib, memoryRatio.back(), a.cpuMs, b.cpuMs,
+                    cpuRatio.back());
     }
 
     const double t = median(timeRatio), m = median(memoryRatio);
     std::printf("\nmedian time to first paint: ours %.1f ms, twin %.1f ms\n", median(ourMs), median(twinMs));
-    std::printf("median peak memory:         ours %.1f MiB, twin %.1f MiB\n", median(ourMib), median(twinMib));
+    std::printf("median peak memory:         ours %.1f MiB, twin %.1f MiB\n", median(ourMib),
+                median(twinMib));
     std::printf("median CPU time to exit:    ours %.1f ms, twin %.1f ms\n", median(ourCpu), median(twinCpu));
-    std::printf("median paired ratio, time:   %.3f (target at most 1.10: %s)\n", t, t <= 1.10 ? "met" : "missed");
-    std::printf("median paired ratio, memory: %.3f (target at most 1.10: %s)\n", m, m <= 1.10 ? "met" : "missed");
+    std::printf("median paired ratio, time:   %.3f (target at most 1.10: %s)\n", t,
+                t <= 1.10 ? "met" : "missed");
+    std::printf("median paired ratio, memory: %.3f (target at most 1.10: %s)\n", m,
+                m <= 1.10 ? "met" : "missed");
     std::printf("median paired ratio, CPU:    %.3f\n", median(cpuRatio));
     return 0;
 }

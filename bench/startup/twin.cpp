@@ -79,8 +79,8 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, const
     return edit;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, const QString& text, const QFont& font,
-                  QRgb colour)
+QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
+                  const QFont& font, QRgb colour)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1StringView(name));
@@ -112,7 +112,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& place, c
     return button;
 }
 
-QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& place, const QString& text, const QFont& font)
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& place, const QString& text,
+                        const QFont& font)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QLatin1StringView(name));
@@ -140,20 +141,23 @@ QWidget* makeMainWindow(const QIcon& icon)
     QFrame* panel1 = makePanel(window, "Panel1", {32, 264, 641, 281}, u"もんだいと こたえ"_s);
     setFontAndColour(panel1, makeFont(kPropGothic, 48, false), kBlack);
     makeLabel(panel1, "Label1", 216, 120, u"＝"_s, makeFont(kFixedGothic, 48, true), kNavy);
-    QLineEdit* edit1 = makeEdit(panel1, "Edit1", {41, 24, 129, 61}, operandFont, kNavy, false, false, u"はじめの かず"_s);
-    QLineEdit* edit2 = makeEdit(panel1, "Edit2", {246, 24, 146, 61}, operandFont, kNavy, true, false, u"つぎの かず"_s);
-    QLineEdit* edit3 = makeEdit(panel1, "Edit3", {280, 112, 305, 69}, makeFont(kFixedGothic, 61, true), kNavy, true,
-                                false, u"こたえ"_s);
-    QLineEdit* edit4 = makeEdit(panel1, "Edit4", {176, 24, 64, 61}, operandFont, kNavy, true, false, u"きごう"_s);
-    QLineEdit* edit8 = makeEdit(panel1, "Edit8", {16, 200, 609, 37}, makeFont(kFixedGothic, 29, true), kPurple, true,
-                                false, u"おしらせ"_s);
+    QLineEdit* edit1 =
+        makeEdit(panel1, "Edit1", {41, 24, 129, 61}, operandFont, kNavy, false, false, u"はじめの かず"_s);
+    QLineEdit* edit2 =
+        makeEdit(panel1, "Edit2", {246, 24, 146, 61}, operandFont, kNavy, true, false, u"つぎの かず"_s);
+    QLineEdit* edit3 = makeEdit(panel1, "Edit3", {280, 112, 305, 69}, makeFont(kFixedGothic, 61, true), kNavy,
+                                true, false, u"こたえ"_s);
+    QLineEdit* edit4 =
+        makeEdit(panel1, "Edit4", {176, 24, 64, 61}, operandFont, kNavy, true, false, u"きごう"_s);
+    QLineEdit* edit8 = makeEdit(panel1, "Edit8", {16, 200, 609, 37}, makeFont(kFixedGothic, 29, true),
+                                kPurple, true, false, u"おしらせ"_s);
 
     QFrame* panel2 = makePanel(window, "Panel2", {32, 167, 641, 74}, u"もんだいすうと じかん"_s);
     makeLabel(panel2, "Label2", 118, 24, u"問中"_s, counterLabelFont, kBlack);
     makeLabel(panel2, "Label3", 319, 24, u"問目"_s, counterLabelFont, kBlack);
     makeLabel(panel2, "Label5", 535, 24, u"秒間"_s, counterLabelFont, kBlack);
-    QLineEdit* edit5 = makeEdit(panel2, "Edit5", {33, 8, 79, 41}, counterFont, kBlack, true, false,
-                                u"もんだいの かず"_s);
+    QLineEdit* edit5 =
+        makeEdit(panel2, "Edit5", {33, 8, 79, 41}, counterFont, kBlack, true, false, u"もんだいの かず"_s);
     QLineEdit* edit6 = makeEdit(panel2, "Edit6", {232, 8, 81, 41}, counterFont, kBlack, true, false,
                                 u"いまの もんだいの ばんごう"_s);
     QLineEdit* edit7 = makeEdit(panel2, "Edit7", {432, 8, 97, 41}, counterFont, kBlack, true, false,
@@ -171,9 +175,9 @@ QWidget* makeMainWindow(const QIcon& icon)
     group->setGeometry(32, 8, 698, 161);
     group->setAccessibleName(group->title());
     auto* kinds = new QButtonGroup(group);
-    const QString kindNames[9] = {u"やさしいたしざん"_s, u"やさしいひきざん"_s, u"九九"_s,
+    const QString kindNames[9] = {u"やさしいたしざん"_s,   u"やさしいひきざん"_s,   u"九九"_s,
                                   u"むずかしいたしざん"_s, u"むずかしいひきざん"_s, u"かけざん"_s,
-                                  u"わりざん"_s, u"小数のたしざん"_s, u"小数のひきざん"_s};
+                                  u"わりざん"_s,           u"小数のたしざん"_s,     u"小数のひきざん"_s};
     const int top = QFontMetrics(group->font()).height() + 2;
     const int columnWidth = (group->width() - 16) / 3;
     const int rowHeight = (group->height() - top - 8) / 3;
@@ -183,23 +187,25 @@ QWidget* makeMainWindow(const QIcon& icon)
         radio->setObjectName(u"RadioGroup1Item"_s + QString::number(i));
         radio->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         const int h = qMin(rowHeight, radio->sizeHint().height());
-        radio->setGeometry(8 + (i / 3) * columnWidth, top + (i % 3) * rowHeight + (rowHeight - h) / 2, columnWidth, h);
+        radio->setGeometry(8 + (i / 3) * columnWidth, top + (i % 3) * rowHeight + (rowHeight - h) / 2,
+                           columnWidth, h);
         kinds->addButton(radio, i);
         radios[i] = radio;
     }
     radios[0]->setChecked(true);
 
-    QCheckBox* count = makeCheckBox(window, "CheckBox1", {37, 576, 370, 17}, u"もんだいすうをきめる（１００問まで）"_s,
-                                    checkBoxFont);
-    QCheckBox* wait = makeCheckBox(window, "CheckBox2", {464, 576, 225, 17}, u"まちじかんをきめる"_s, checkBoxFont);
+    QCheckBox* count = makeCheckBox(window, "CheckBox1", {37, 576, 370, 17},
+                                    u"もんだいすうをきめる（１００問まで）"_s, checkBoxFont);
+    QCheckBox* wait =
+        makeCheckBox(window, "CheckBox2", {464, 576, 225, 17}, u"まちじかんをきめる"_s, checkBoxFont);
 
     auto* timer = new QTimer(window);
     timer->setObjectName(u"Timer1"_s);
     timer->setInterval(3000);
 
-    QWidget* tabOrder[] = {edit1, edit2, edit3, edit4, edit8, start, edit5, edit6, edit7, quit,
-                           radios[0], radios[1], radios[2], radios[3], radios[4], radios[5], radios[6],
-                           radios[7], radios[8], count, wait};
+    QWidget* tabOrder[] = {edit1,     edit2,     edit3,     edit4,     edit8,     start,     edit5,
+                           edit6,     edit7,     quit,      radios[0], radios[1], radios[2], radios[3],
+                           radios[4], radios[5], radios[6], radios[7], radios[8], count,     wait};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -229,6 +235,7 @@ struct PadKey {
 };
 
 // The numeric pad: five rows on four columns; + and Enter two rows high, 0 two columns wide.
+// clang-format off
 constexpr PadKey kPadKeys[17] = {
     {"Backspace", u"けす", 0, 0, 1, 1}, {"Divide", u"/", 0, 1, 1, 1},   {"Multiply", u"*", 0, 2, 1, 1},
     {"Subtract", u"-", 0, 3, 1, 1},      {"7", u"7", 1, 0, 1, 1},        {"8", u"8", 1, 1, 1, 1},
@@ -237,6 +244,7 @@ constexpr PadKey kPadKeys[17] = {
     {"2", u"2", 3, 1, 1, 1},             {"3", u"3", 3, 2, 1, 1},        {"Enter", u"エンター", 3, 3, 2, 1},
     {"0", u"0", 4, 0, 1, 2},             {"Decimal", u".", 4, 2, 1, 1},
 };
+// clang-format on
 
 QWidget* makeNumberDialog(const QIcon& icon)
 {
@@ -248,9 +256,10 @@ QWidget* makeNumberDialog(const QIcon& icon)
     dialog->setWindowIcon(icon);
 
     const QFont boxFont = makeFont(kTahoma, 19, false);
-    QLineEdit* question = makeEdit(dialog, "Edit1", {16, 24, 209, 31}, boxFont, kBlack, true, false, u"しつもん"_s);
-    QLineEdit* answer = makeEdit(dialog, "Edit2", {231, 24, 97, 31}, boxFont, kBlack, false, true,
-                                 u"こたえる かず"_s);
+    QLineEdit* question =
+        makeEdit(dialog, "Edit1", {16, 24, 209, 31}, boxFont, kBlack, true, false, u"しつもん"_s);
+    QLineEdit* answer =
+        makeEdit(dialog, "Edit2", {231, 24, 97, 31}, boxFont, kBlack, false, true, u"こたえる かず"_s);
     answer->setAttribute(Qt::WA_InputMethodEnabled, false);
     QWidget::setTabOrder(question, answer);
 

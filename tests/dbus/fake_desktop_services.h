@@ -48,8 +48,8 @@ public:
     bool start()
     {
         // Registered from the object's own thread, where Qt's D-Bus code gives it helpers.
-        QMetaObject::invokeMethod(object_.get(), [this] { started_ = registerOnBus(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            object_.get(), [this] { started_ = registerOnBus(); }, Qt::BlockingQueuedConnection);
         return started_;
     }
 
@@ -57,7 +57,8 @@ public:
     // the calls of one connection arrive in order, and this one is answered at once.
     void sync(const QDBusConnection& client) const
     {
-        client.call(QDBusMessage::createMethodCall(api().service, api().path, kTestInterface, QStringLiteral("Sync")));
+        client.call(QDBusMessage::createMethodCall(api().service, api().path, kTestInterface,
+                                                   QStringLiteral("Sync")));
     }
 
     // Answers this much later than asked (a slow service).
@@ -127,7 +128,8 @@ private:
                            "<method name=\"UnInhibit\"><arg type=\"u\" direction=\"in\"/></method>"
                            "</interface>")};
         static const Api portal{
-            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"),
             QStringLiteral("org.freedesktop.portal.Inhibit"),
             QStringLiteral("<interface name=\"org.freedesktop.portal.Inhibit\">"
                            "<method name=\"Inhibit\"><arg type=\"s\" direction=\"in\"/>"
@@ -141,7 +143,8 @@ private:
     {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
         // The portal's request objects live below its own path.
-        const auto mode = state_.kind == Kind::Portal ? QDBusConnection::SubPath : QDBusConnection::SingleNode;
+        const auto mode =
+            state_.kind == Kind::Portal ? QDBusConnection::SubPath : QDBusConnection::SingleNode;
         if (!bus.isConnected() || !bus.registerVirtualObject(api().path, object_.get(), mode))
             return false;
         if (!bus.registerService(api().service)) {
@@ -176,8 +179,7 @@ private:
     public:
         explicit Object(State& state)
             : state_(state)
-        {
-        }
+        {}
 
         QString introspect(const QString& path) const override
         {
@@ -204,9 +206,12 @@ private:
                 // Hop to this object's thread first: the timer needs its event loop.
                 const int delay = state_.delayMs;
                 const QString name = state_.connection;
-                QMetaObject::invokeMethod(this, [this, delay, name, reply] {
-                    QTimer::singleShot(delay, this, [name, reply] { QDBusConnection(name).send(reply); });
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, delay, name, reply] {
+                        QTimer::singleShot(delay, this, [name, reply] { QDBusConnection(name).send(reply); });
+                    },
+                    Qt::QueuedConnection);
             } else {
                 connection.send(reply);
             }
@@ -227,7 +232,8 @@ private:
                 if (portal) {
                     state_.window = args.at(0).toString();
                     state_.flags = args.at(1).toUInt();
-                    state_.reason = qdbus_cast<QVariantMap>(args.at(2)).value(QStringLiteral("reason")).toString();
+                    state_.reason =
+                        qdbus_cast<QVariantMap>(args.at(2)).value(QStringLiteral("reason")).toString();
                 } else {
                     state_.applicationName = args.at(0).toString();
                     state_.reason = args.at(1).toString();
@@ -281,14 +287,12 @@ private:
         return count;
     }
 
-    template <typename T>
-    T read(T State::*field) const
+    template <typename T> T read(T State::*field) const
     {
         QMutexLocker lock(&state_.mutex);
         return state_.*field;
     }
-    template <typename T>
-    void write(T State::*field, T value)
+    template <typename T> void write(T State::*field, T value)
     {
         QMutexLocker lock(&state_.mutex);
         state_.*field = std::move(value);
@@ -305,16 +309,14 @@ class FakeScreenSaver : public FakeInhibitService {
 public:
     FakeScreenSaver()
         : FakeInhibitService(Kind::ScreenSaver)
-    {
-    }
+    {}
 };
 
 class FakePortal : public FakeInhibitService {
 public:
     FakePortal()
         : FakeInhibitService(Kind::Portal)
-    {
-    }
+    {}
 };
 
 Q_DECLARE_METATYPE(FakeInhibitService::Kind)

@@ -4,8 +4,8 @@
 // that reaches the service even when the process ends right after, nothing at all where there
 // is no service or no bus, and never a service started for it.
 
-#include "platform/screen_saver.h"
 #include "fake_desktop_services.h"
+#include "platform/screen_saver.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -37,8 +37,8 @@ QString stateName(State state)
 }
 
 // The child process: a program's last moments, ended with _Exit right after the inhibitor is
-// gone or the application has quit, so that nothing still queued can slip out later; or a program on a machine without a
-// session bus, ended normally. It prints the states it went through.
+// gone or the application has quit, so that nothing still queued can slip out later; or a program on a
+// machine without a session bus, ended normally. It prints the states it went through.
 int runChild(const QString& scenario)
 {
     auto inhibitor = std::make_unique<ScreenSaverInhibitor>();
@@ -189,7 +189,8 @@ const char* kindName(Kind kind)
     return kind == Kind::Portal ? "portal" : "screen saver";
 }
 
-const char* kNeedsPrivateBus = "needs a private session bus without desktop services: run it under dbus-run-session";
+const char* kNeedsPrivateBus =
+    "needs a private session bus without desktop services: run it under dbus-run-session";
 
 } // namespace
 
@@ -220,7 +221,7 @@ void TestScreenSaver::inhibitReturnsAtOnce()
     QTRY_COMPARE(inhibitor.state(), State::Held);
     QCOMPARE(fake_->lastReason(), u"a drill is running"_s);
     if (service == Kind::Portal) {
-        QCOMPARE(fake_->lastFlags(), 8u); // idle: no screen saver, no blanking
+        QCOMPARE(fake_->lastFlags(), 8u);         // idle: no screen saver, no blanking
         QCOMPARE(fake_->lastWindow(), QString()); // no window given
     } else {
         QCOMPARE(fake_->lastApplicationName(), u"Zelvorin"_s);
@@ -517,9 +518,9 @@ void TestScreenSaver::startsNoService()
     for (const QString& name : {u"org.freedesktop.ScreenSaver"_s, u"org.freedesktop.portal.Desktop"_s}) {
         QFile service(dir.filePath(name + u".service"_s));
         QVERIFY(service.open(QIODevice::WriteOnly));
-        service.write(u"[D-BUS Service]\nName=%1\nExec=%2 %3\n"_s
-                          .arg(name, touch, dir.filePath(u"started-"_s + name))
-                          .toUtf8());
+        service.write(
+            u"[D-BUS Service]\nName=%1\nExec=%2 %3\n"_s.arg(name, touch, dir.filePath(u"started-"_s + name))
+                .toUtf8());
     }
     QFile config(dir.filePath(u"bus.conf"_s));
     QVERIFY(config.open(QIODevice::WriteOnly));
@@ -532,9 +533,9 @@ void TestScreenSaver::startsNoService()
                      .toUtf8());
     config.close();
 
-    const ChildResult child = startChild(
-        scenario, QProcessEnvironment::systemEnvironment(),
-        {QStringLiteral(DBUS_RUN_SESSION), u"--config-file=%1"_s.arg(config.fileName()), u"--"_s});
+    const ChildResult child =
+        startChild(scenario, QProcessEnvironment::systemEnvironment(),
+                   {QStringLiteral(DBUS_RUN_SESSION), u"--config-file=%1"_s.arg(config.fileName()), u"--"_s});
     QVERIFY2(child.exitCode == 0, qPrintable(child.errorLines.join(u'\n')));
     const QStringList markers = QDir(dir.path()).entryList({u"started-*"_s});
     QCOMPARE(!markers.isEmpty(), started);

@@ -27,12 +27,14 @@ int main()
         return 2;
     }
     const char* state = "disabled";
+    // clang-format off
     switch (info->state) {
     case XCB_SCREENSAVER_STATE_ON: state = "on"; break;
     case XCB_SCREENSAVER_STATE_OFF: state = "off"; break;
     case XCB_SCREENSAVER_STATE_CYCLE: state = "cycle"; break;
     default: break;
     }
+    // clang-format on
     std::printf("%s %u\n", state, info->ms_since_user_input);
     std::free(info);
     xcb_disconnect(connection);
