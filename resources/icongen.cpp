@@ -80,9 +80,9 @@ QByteArray icoFile(const QImage& image)
         << bitmapSize << quint32(6 + 16);
 
     // BITMAPINFOHEADER; the height counts the colour bitmap and the mask together.
-    out << quint32(40) << qint32(width) << qint32(height * 2) << quint16(1) << quint16(4)
-        << quint32(0) << quint32(colourRow * height + maskRow * height) << qint32(0) << qint32(0)
-        << quint32(16) << quint32(0);
+    out << quint32(40) << qint32(width) << qint32(height * 2) << quint16(1) << quint16(4) << quint32(0)
+        << quint32(colourRow * height + maskRow * height) << qint32(0) << qint32(0) << quint32(16)
+        << quint32(0);
     for (QRgb colour : windowsPalette)
         out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
 

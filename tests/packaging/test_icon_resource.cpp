@@ -65,8 +65,7 @@ private Q_SLOTS:
                 const int alpha = qAlpha(icon.pixel(x, y));
                 QVERIFY2(alpha == 0 || alpha == 255, qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
                 if (alpha == 255) {
-                    QVERIFY2(palette.contains(rgb(icon, x, y)),
-                             qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
+                    QVERIFY2(palette.contains(rgb(icon, x, y)), qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
                     used.insert(rgb(icon, x, y));
                 }
             }
@@ -82,8 +81,8 @@ private Q_SLOTS:
             for (int x = 0; x < icon.width(); ++x) {
                 if (!opaque(icon, x, y))
                     continue;
-                const bool edge = !opaque(icon, x - 1, y) || !opaque(icon, x + 1, y) ||
-                                  !opaque(icon, x, y - 1) || !opaque(icon, x, y + 1);
+                const bool edge = !opaque(icon, x - 1, y) || !opaque(icon, x + 1, y)
+                                  || !opaque(icon, x, y - 1) || !opaque(icon, x, y + 1);
                 if (!edge)
                     continue;
                 const QRgb colour = rgb(icon, x, y);

@@ -32,8 +32,7 @@ const QStringList installedFiles{
 
 // Runs a program to its end and keeps its standard output; false, with the reason in failure,
 // if it cannot start or does not succeed.
-bool run(const QString& program, const QStringList& arguments, QByteArray* output,
-         QString* failure)
+bool run(const QString& program, const QStringList& arguments, QByteArray* output, QString* failure)
 {
     QProcess process;
     process.start(program, arguments);
@@ -43,8 +42,8 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* outpu
     }
     *output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *failure = program + u" failed:\n"_s + QString::fromLocal8Bit(*output) +
-                   QString::fromLocal8Bit(process.readAllStandardError());
+        *failure = program + u" failed:\n"_s + QString::fromLocal8Bit(*output)
+                   + QString::fromLocal8Bit(process.readAllStandardError());
         return false;
     }
     return true;
@@ -65,7 +64,7 @@ class TestPackage : public QObject {
     QString prefix;
     QString deb;
     QMap<QString, QString> debFiles; // path below /usr -> permissions
-    QMap<QString, QString> fields; // of the package's control file
+    QMap<QString, QString> fields;   // of the package's control file
 
 private Q_SLOTS:
     void initTestCase()
@@ -75,23 +74,21 @@ private Q_SLOTS:
         QString failure;
 
         prefix = work.filePath(u"prefix"_s);
-        QVERIFY2(run(QStringLiteral(ZELVORIN_CMAKE),
-                     {u"--install"_s, buildDir, u"--prefix"_s, prefix}, &output, &failure),
+        QVERIFY2(run(QStringLiteral(ZELVORIN_CMAKE), {u"--install"_s, buildDir, u"--prefix"_s, prefix},
+                     &output, &failure),
                  qPrintable(failure));
 
         // Packed into the temporary folder, so the build directory keeps no trace of the test.
         const QString debDir = work.filePath(u"deb"_s);
         QVERIFY2(run(QStringLiteral(ZELVORIN_CPACK),
-                     {u"-G"_s, u"DEB"_s, u"--config"_s, buildDir + u"/CPackConfig.cmake"_s,
-                      u"-B"_s, debDir},
+                     {u"-G"_s, u"DEB"_s, u"--config"_s, buildDir + u"/CPackConfig.cmake"_s, u"-B"_s, debDir},
                      &output, &failure),
                  qPrintable(failure));
         const QStringList debs = QDir(debDir).entryList({u"*.deb"_s}, QDir::Files);
         QCOMPARE(debs.size(), 1);
         deb = QDir(debDir).filePath(debs[0]);
 
-        QVERIFY2(run(u"dpkg-deb"_s, {u"--contents"_s, deb}, &output, &failure),
-                 qPrintable(failure));
+        QVERIFY2(run(u"dpkg-deb"_s, {u"--contents"_s, deb}, &output, &failure), qPrintable(failure));
         for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
             if (fields.size() >= 6 && fields[0].startsWith(u'-') && fields[5].startsWith(u"./usr/"))
@@ -149,8 +146,8 @@ private Q_SLOTS:
     {
         QByteArray output;
         QString failure;
-        QVERIFY2(run(u"appstreamcli"_s, {u"validate-tree"_s, u"--no-net"_s, u"--strict"_s, prefix},
-                     &output, &failure),
+        QVERIFY2(run(u"appstreamcli"_s, {u"validate-tree"_s, u"--no-net"_s, u"--strict"_s, prefix}, &output,
+                     &failure),
                  qPrintable(failure));
     }
 
@@ -167,10 +164,8 @@ private Q_SLOTS:
     {
         QFETCH(int, size);
         const QString path = u"/share/icons/hicolor/%1x%1/apps/org.zelvorin.Zelvorin.png"_s;
-        const QImage image =
-            QImage(prefix + path.arg(size)).convertToFormat(QImage::Format_ARGB32);
-        const QImage xpm =
-            QImage(resourcesDir + u"/zelvorin.xpm"_s).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = QImage(prefix + path.arg(size)).convertToFormat(QImage::Format_ARGB32);
+        const QImage xpm = QImage(resourcesDir + u"/zelvorin.xpm"_s).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(size, size));
         const int factor = size / 32;
         for (int y = 0; y < size; ++y) {

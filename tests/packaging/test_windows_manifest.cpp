@@ -29,6 +29,7 @@ struct Element {
 // The whole manifest in document order.
 const QList<Element>& expected()
 {
+    // clang-format off
     static const QList<Element> elements{
         {u"assembly"_s, u"assembly"_s, asmV1, u"manifestVersion=1.0"_s, {}},
         {u"dependency"_s, u"assembly/dependency"_s, asmV1, {}, {}},
@@ -62,6 +63,7 @@ const QList<Element>& expected()
         {u"10"_s, u"assembly/compatibility/application/supportedOS"_s, compatibility,
          u"Id={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"_s, {}},
     };
+    // clang-format on
     return elements;
 }
 
@@ -100,8 +102,8 @@ private Q_SLOTS:
                 for (const QXmlStreamAttribute& a : xml.attributes())
                     attributes << a.qualifiedName().toString() + u'=' + a.value().toString();
                 std::sort(attributes.begin(), attributes.end());
-                elements.append({{}, path.join(u'/'), xml.namespaceUri().toString(),
-                                 attributes.join(u' '), {}});
+                elements.append(
+                    {{}, path.join(u'/'), xml.namespaceUri().toString(), attributes.join(u' '), {}});
                 open << elements.size() - 1;
                 break;
             }
@@ -117,8 +119,7 @@ private Q_SLOTS:
                 break;
             }
         }
-        QVERIFY2(!xml.hasError(),
-                 qPrintable(u"line %1: %2"_s.arg(xml.lineNumber()).arg(xml.errorString())));
+        QVERIFY2(!xml.hasError(), qPrintable(u"line %1: %2"_s.arg(xml.lineNumber()).arg(xml.errorString())));
     }
 
     void declaration()

@@ -114,8 +114,8 @@ struct VersionNode {
 
     QString textValue() const
     {
-        const QString all = QString::fromUtf16(reinterpret_cast<const char16_t*>(value.constData()),
-                                               value.size() / 2);
+        const QString all =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(value.constData()), value.size() / 2);
         return all.left(all.indexOf(QChar(0)));
     }
 };
@@ -175,13 +175,11 @@ private Q_SLOTS:
         windres.setProcessChannelMode(QProcess::MergedChannels);
         windres.start(QStringLiteral(ZELVORIN_WINDRES),
                       {u"--preprocessor=%1"_s.arg(QStringLiteral(ZELVORIN_RC_PREPROCESSOR)),
-                       u"--include-dir=%1"_s.arg(resourcesDir), u"-i"_s,
-                       resourcesDir + u"/zelvorin.rc"_s, u"-O"_s, u"res"_s, u"-o"_s,
-                       work.filePath(u"zelvorin.res"_s)});
+                       u"--include-dir=%1"_s.arg(resourcesDir), u"-i"_s, resourcesDir + u"/zelvorin.rc"_s,
+                       u"-O"_s, u"res"_s, u"-o"_s, work.filePath(u"zelvorin.res"_s)});
         QVERIFY2(windres.waitForFinished(60000), qPrintable(windres.errorString()));
         const QByteArray output = windres.readAll();
-        QVERIFY2(windres.exitStatus() == QProcess::NormalExit && windres.exitCode() == 0,
-                 output.constData());
+        QVERIFY2(windres.exitStatus() == QProcess::NormalExit && windres.exitCode() == 0, output.constData());
         QVERIFY2(output.isEmpty(), output.constData());
 
         resources = parseRes(readFile(work.filePath(u"zelvorin.res"_s)));
@@ -312,10 +310,8 @@ private Q_SLOTS:
             QCOMPARE(u32(ico, bitmap + 40 + 4 * i), kWindowsPalette[i]);
         }
 
-        const QImage fromIco =
-            QImage::fromData(ico, "ICO").convertToFormat(QImage::Format_ARGB32);
-        const QImage xpm =
-            QImage(resourcesDir + u"/zelvorin.xpm"_s).convertToFormat(QImage::Format_ARGB32);
+        const QImage fromIco = QImage::fromData(ico, "ICO").convertToFormat(QImage::Format_ARGB32);
+        const QImage xpm = QImage(resourcesDir + u"/zelvorin.xpm"_s).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!fromIco.isNull());
         QCOMPARE(fromIco.size(), QSize(32, 32));
         for (int y = 0; y < 32; ++y) {
