@@ -161,11 +161,14 @@ void TestPlatform::timerAfterAStallCountsFromNow()
 void TestPlatform::timerWithRealTime()
 {
     Clock::setSource(nullptr);
+    const auto startCounting = [](TTimer& timer, int& ticks) {
+        timer.OnTimer = [&ticks](TObject*) { ++ticks; };
+        timer.setInterval(30);
+        timer.setEnabled(true);
+    };
     TTimer timer;
     int ticks = 0;
-    timer.OnTimer = [&](TObject*) { ++ticks; };
-    timer.setInterval(30);
-    timer.setEnabled(true);
+    startCounting(timer, ticks);
     QTRY_VERIFY(ticks >= 3);
     timer.setEnabled(false);
     const int stopped = ticks;
@@ -173,9 +176,7 @@ void TestPlatform::timerWithRealTime()
     // have ticked too.
     TTimer witness;
     int witnessTicks = 0;
-    witness.OnTimer = [&](TObject*) { ++witnessTicks; };
-    witness.setInterval(30);
-    witness.setEnabled(true);
+    startCounting(witness, witnessTicks);
     QTRY_VERIFY(witnessTicks >= 2);
     QCOMPARE(ticks, stopped);
 }
