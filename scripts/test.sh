@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: a release build with warnings as
-# errors, the same under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz target
-# of the text-to-integer conversion for a bounded time.
+# errors (the real program under valgrind among them), the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz target of the text-to-integer conversion.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -17,6 +17,7 @@ echo "== sanitizer build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=ON \
     -DZELVORIN_SANITIZE=ON -DZELVORIN_BENCH=OFF -DBUILD_TESTING=ON
 cmake --build "$root/build-sanitize" -j "$jobs"
+# Skips the tests labelled no-sanitize, which check files and the package rather than our code.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
