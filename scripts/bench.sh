@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release and runs them; the figures go to bench/results/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build "$root/build-bench" -j "$(nproc)"
 mkdir -p "$root/bench/results"

@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Zelvorin call directly.
+# Installs the Debian packages that Zelvorin's commands call directly, for one of them:
+#   run      building and running it (scripts/run.sh)
+#   package  those, and making its Debian package with cpack
+#   test     all of the above, and the tests and benchmarks (scripts/test.sh); the default
 # Skips what is already there; uses sudo when not run as root.
 set -euo pipefail
 
-packages=(
-    # build
+run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libgl-dev
     libxcb1-dev libxcb-screensaver0-dev
-    # the faces the windows map their Japanese fonts to
-    fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core fontconfig
-    # tests: virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
+    # the faces the windows map their Japanese fonts to first, and the font cache
+    fonts-ipafont-gothic fonts-dejavu-core fontconfig
+)
+package_packages=(
+    # cpack reads the program's libraries with dpkg-shlibdeps, and finds the program with file
+    dpkg-dev file
+)
+test_packages=(
+    # the other face the windows can map to, which the test machines have always had
+    fonts-noto-cjk
+    # virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
     # driver), a window manager and the tools that drive and inspect windows and the screen
     # saver, a private session bus, the Windows resource compiler, the desktop and metadata
-    # validators, and clang with its sanitizer and libFuzzer runtimes
+    # validators, clang with its sanitizer and libFuzzer runtimes, and valgrind
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
@@ -21,9 +31,17 @@ packages=(
     desktop-file-utils appstream
     clang libclang-rt-14-dev
     valgrind
-    # packaging
-    dpkg-dev file
 )
+
+case "${1:-test}" in
+    run) packages=("${run_packages[@]}") ;;
+    package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: install-deps.sh [run|package|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
