@@ -17,7 +17,7 @@ echo "== sanitizer build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=ON \
     -DZELVORIN_SANITIZE=ON -DZELVORIN_BENCH=OFF -DBUILD_TESTING=ON
 cmake --build "$root/build-sanitize" -j "$jobs"
-# Skips the tests labelled no-sanitize, which check files and the package rather than our code.
+# Skips the tests labelled no-sanitize: checks of files, includes and the package, not of our code.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
