@@ -23,7 +23,8 @@ test_packages=(
     # virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
     # driver), a window manager and the tools that drive and inspect windows and the screen
     # saver, a private session bus, the Windows resource compiler, the desktop and metadata
-    # validators, clang with its sanitizer and libFuzzer runtimes, and valgrind
+    # validators, clang with its sanitizer and libFuzzer runtimes, valgrind, and the formatter
+    # whose checked-in style the sources must keep
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
@@ -31,6 +32,7 @@ test_packages=(
     desktop-file-utils appstream
     clang libclang-rt-14-dev
     valgrind
+    clang-format
 )
 
 case "${1:-test}" in

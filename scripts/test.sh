@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test: a release build with warnings as
-# errors (the real program under valgrind among them), the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz target of the text-to-integer conversion.
+# Installs what is needed, checks that every C++ source keeps the checked-in format, then builds
+# and runs every test: a release build with warnings as errors (the real program under valgrind
+# among them), the same under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
+# target of the text-to-integer conversion.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -10,6 +11,7 @@ jobs="$(nproc)"
 echo "== release build and tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR=ON \
     -DBUILD_TESTING=ON -DZELVORIN_BENCH=ON
+cmake --build "$root/build" --target check_format
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
