@@ -29,8 +29,7 @@ int main(int argc, char** argv)
         return 2;
     }
     xcb_get_image_reply_t* image = xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, width, height, ~0u),
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, width, height, ~0u),
         nullptr);
     if (!image) {
         std::fprintf(stderr, "field_ink: cannot read the window\n");
