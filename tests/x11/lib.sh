@@ -77,7 +77,7 @@ click_main() {
 dialog_caption='^かずの'
 wait_for_dialog() {
     for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name "$dialog_caption" 2>/dev/null | head -1)
+        dialog=$(xdotool search --onlyvisible --name "$dialog_caption" 2>/dev/null | head -1 || true)
         [ -n "$dialog" ] && return 0
         sleep 0.1
     done
