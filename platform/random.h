@@ -9,7 +9,8 @@
 // Reseeds from a nanosecond clock. Two calls never use the same seed, however close together.
 void randomize();
 
-// R(n): a uniformly distributed integer in 0..n-1 for n >= 1; 0 for any smaller n.
+// R(n): an integer in 0..n-1 for n >= 1, uniform to within one part in 2^32 / n (Qt's bounded()
+// scales a 32-bit draw); 0 for any smaller n.
 qint32 randomBelow(qint32 n);
 
 // The seed that the last randomize() used; for tests.
