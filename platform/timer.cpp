@@ -12,6 +12,11 @@ namespace {
 // that well under a millisecond.
 constexpr qint64 kFinalWaitMs = 20;
 
+// A tick later than this (about a frame) ran after a stall: the machine froze, swapped or was
+// suspended. The next countdown then starts when the tick actually ran, so that the step it
+// shows is never cut short. Smaller lateness keeps the timetable, so it never piles up.
+constexpr qint64 kStallMs = 20;
+
 } // namespace
 
 TTimer::TTimer(QObject* parent, const char* name)
@@ -79,7 +84,8 @@ void TTimer::fireDueTick()
 {
     if (!enabled_ || interval_ <= 0)
         return;
-    tickDue_ = due_;
+    const qint64 ranAt = Clock::now();
+    tickDue_ = ranAt - due_ > kStallMs * kNsPerMs ? ranAt : due_;
     due_ = tickDue_ + qint64{interval_} * kNsPerMs;
     inTick_ = true;
     raiseEvent(OnTimer, this);

@@ -11,8 +11,9 @@
 //
 // It keeps a timetable rather than restarting a countdown at every tick: the countdown after a
 // tick, and an interval set from inside a tick, count from the moment that tick was due, so
-// lateness never piles up over a drill. A due time that has already passed (the machine was
-// suspended or stalled) counts from now: there is never a burst of catch-up ticks.
+// lateness of a few milliseconds never piles up over a drill. A tick that runs later than that
+// (the machine was suspended or stalled) counts from the moment it ran: a step after a stall is
+// never shortened, and there is never a burst of catch-up ticks.
 class TTimer : public QObject {
     Q_OBJECT
 

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void countLimitLoweredDuringDrill();
     void countRaisedAboveTheSetEndsWithTheSet();
     void kindChangedDuringDrillKeepsTheSetsDisplay();
+    void stallNeverShortensAStep_data();
+    void stallNeverShortensAStep();
 };
 
 void TestSequencer::wholeDrill_data()
@@ -228,6 +230,59 @@ void TestSequencer::kindChangedDuringDrillKeepsTheSetsDisplay()
     QCOMPARE(Form1->Edit4.text(), texts::kPlus);
     for (int k = 1; k <= 100; ++k)
         QCOMPARE(Problems[k].Left, std::floor(Problems[k].Left)); // a set of easy addition
+}
+
+void TestSequencer::stallNeverShortensAStep_data()
+{
+    // After Start: problem 2 is up from 5 s and answered at 8 s, then problem 3 comes at 10 s.
+    QTest::addColumn<int>("stallStartMs");
+    QTest::addColumn<int>("stallMs");
+    for (const int stallMs : {500, 1500, 2500, 3700, 10'000}) {
+        QTest::addRow("in a problem's wait, %d ms", stallMs) << 7700 << stallMs;
+        QTest::addRow("in an answer's time, %d ms", stallMs) << 9700 << stallMs;
+    }
+}
+
+// The machine freezes: no tick runs for a while, then the one that fell due runs late. Each
+// problem still waits its whole time for its answer and each answer stays its whole 2 s; the
+// drill then goes on at its own pace from the late tick.
+void TestSequencer::stallNeverShortensAStep()
+{
+    QFETCH(int, stallStartMs);
+    QFETCH(int, stallMs);
+    CountLimitOn = FlagOn;
+    CountLimit = 4;
+    const qint64 start = App::nowMs();
+    Form1->Button1.click();
+    struct Step {
+        qint64 atMs;
+        int phaseAfter; // a problem or an answer left on screen
+        bool late;
+    };
+    std::vector<Step> steps{{0, PhaseProblemShown, false}};
+    bool stalled = false;
+    while (Form1->Timer1.enabled()) {
+        const qint64 stallEndMs = start + stallStartMs + stallMs;
+        const bool late = !stalled && Form1->Timer1.dueTime() < stallEndMs * 1'000'000
+                          && Form1->Timer1.dueTime() > (start + stallStartMs) * 1'000'000;
+        if (late) { // the tick that fell due in the stall runs when it is over
+            stalled = true;
+            App::advance(stallEndMs - App::nowMs());
+            Form1->Timer1.fireDueTick();
+        } else {
+            QVERIFY(App::stepTick());
+        }
+        steps.push_back({App::nowMs() - start, DrillPhase, late});
+    }
+    QCOMPARE(steps.size(), std::size_t{8}); // four problems, four answers
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const qint64 shown = steps[i].atMs - steps[i - 1].atMs;
+        const qint64 itsTime = steps[i - 1].phaseAfter == PhaseAnswerShown ? 2000 : 3000;
+        if (steps[i].late)
+            QVERIFY2(shown >= itsTime, qPrintable(u"step %1 after %2 ms"_s.arg(i).arg(shown)));
+        else
+            QCOMPARE(shown, itsTime);
+    }
 }
 
 QTEST_MAIN(TestSequencer)
