@@ -17,6 +17,7 @@ const QString asmV1 = u"urn:schemas-microsoft-com:asm.v1"_s;
 const QString asmV3 = u"urn:schemas-microsoft-com:asm.v3"_s;
 const QString compatibility = u"urn:schemas-microsoft-com:compatibility.v1"_s;
 const QString windowsSettings = u"http://schemas.microsoft.com/SMI/2005/WindowsSettings"_s;
+const QString windowsSettings2016 = u"http://schemas.microsoft.com/SMI/2016/WindowsSettings"_s;
 
 struct Element {
     QString tag;        // the row's name in the table
@@ -49,6 +50,9 @@ const QList<Element>& expected()
         {u"windowsSettings"_s, u"assembly/application/windowsSettings"_s, asmV3, {}, {}},
         {u"per-monitor dpiAware"_s, u"assembly/application/windowsSettings/dpiAware"_s,
          windowsSettings, {}, u"True/PM"_s},
+        // Windows 10 takes this one: per-monitor v2, which also scales the frame of a window.
+        {u"per-monitor v2 dpiAwareness"_s, u"assembly/application/windowsSettings/dpiAwareness"_s,
+         windowsSettings2016, {}, u"PerMonitorV2"_s},
         {u"compatibility"_s, u"assembly/compatibility"_s, compatibility, {}, {}},
         {u"compatibility application"_s, u"assembly/compatibility/application"_s, compatibility,
          {}, {}},
