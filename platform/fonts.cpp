@@ -8,11 +8,17 @@ using namespace Qt::StringLiterals;
 
 void mapFontFaces()
 {
-    // IPA first: its ASCII is fixed-pitch and it is small; Noto CJK where IPA is missing.
-    QFont::insertSubstitutions(QString::fromUtf16(FontFace::FixedGothic),
-                               {u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
+    // Each face is asked for by its own name first; these stand in only where it is missing.
+    // Windows lists the Japanese faces by their English names unless its language is Japanese,
+    // and a Windows without the Japanese supplemental fonts has its own gothic faces; on Linux
+    // (and under Wine, which lists the Linux fonts) IPA comes first: its ASCII is fixed-pitch and
+    // it is small, then Noto CJK. The fixed-pitch face keeps fixed-pitch stand-ins only.
+    QFont::insertSubstitutions(
+        QString::fromUtf16(FontFace::FixedGothic),
+        {u"MS Gothic"_s, u"BIZ UDGothic"_s, u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
     QFont::insertSubstitutions(QString::fromUtf16(FontFace::ProportionalGothic),
-                               {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+                               {u"MS PGothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s, u"MS UI Gothic"_s,
+                                u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
     QFont::insertSubstitutions(QString::fromUtf16(FontFace::Tahoma),
                                {u"DejaVu Sans"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
 }
