@@ -1,13 +1,13 @@
-// zelvorin.rc as a Windows build compiles it: the MinGW resource compiler must take it, and the
-// compiled .res must hold the icon, the manifest and the version numbers Explorer shows. Also
-// checks that the committed zelvorin.ico is still the XPM icon.
+// The resources of zelvorin.exe: the icon, the manifest and the version numbers Explorer shows.
+// A Windows build reads them back from the built program; elsewhere the build compiles
+// zelvorin.rc with the MinGW resource compiler as a Windows build would. Either way the build
+// leaves them in a .res file for this test. Also checks that the committed zelvorin.ico is still
+// the XPM icon.
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -150,7 +150,6 @@ VersionNode parseVersionNode(const QByteArray& data, qsizetype start)
 class TestWindowsResources : public QObject {
     Q_OBJECT
 
-    QTemporaryDir work;
     QList<Resource> resources;
     VersionNode version;
     quint32 fixed[13] = {};
@@ -167,22 +166,9 @@ class TestWindowsResources : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(work.isValid());
-        // Run elsewhere than beside the .rc, so the icon and the manifest are found through the
-        // include directory as in a build.
-        QProcess windres;
-        windres.setWorkingDirectory(work.path());
-        windres.setProcessChannelMode(QProcess::MergedChannels);
-        windres.start(QStringLiteral(ZELVORIN_WINDRES),
-                      {u"--preprocessor=%1"_s.arg(QStringLiteral(ZELVORIN_RC_PREPROCESSOR)),
-                       u"--include-dir=%1"_s.arg(resourcesDir), u"-i"_s, resourcesDir + u"/zelvorin.rc"_s,
-                       u"-O"_s, u"res"_s, u"-o"_s, work.filePath(u"zelvorin.res"_s)});
-        QVERIFY2(windres.waitForFinished(60000), qPrintable(windres.errorString()));
-        const QByteArray output = windres.readAll();
-        QVERIFY2(windres.exitStatus() == QProcess::NormalExit && windres.exitCode() == 0, output.constData());
-        QVERIFY2(output.isEmpty(), output.constData());
-
-        resources = parseRes(readFile(work.filePath(u"zelvorin.res"_s)));
+        const QByteArray res = readFile(QStringLiteral(ZELVORIN_RES_FILE));
+        QVERIFY2(!res.isEmpty(), ZELVORIN_RES_FILE);
+        resources = parseRes(res);
         if (const Resource* r = find(u"#16"_s, u"#1"_s)) {
             version = parseVersionNode(r->data, 0);
             if (version.value.size() >= 52) {
