@@ -10,6 +10,7 @@ program=${1:?usage: program_memcheck.sh PROGRAM LAYOUT_POINTS FIELD_INK FAKE_DES
 layout_points=${2:?} field_ink=${3:?} fake_service=${4:?} bus_config=${5:?} suppressions=${6:?}
 x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../x11" && pwd)
 source "$x11_dir/lib.sh"
+read_click_points
 
 start_xvfb
 start_openbox

@@ -1,9 +1,16 @@
 // Prints where the real-window tests click each control of the main window, in the window's
 // client coordinates, one "NAME X Y" a line: a check box over its indicator at its left, any
 // other control at its centre. The points come from the layout the window is built from, so
-// the scripts follow a control that moves.
+// the scripts follow a control that moves. `layout_points keypad` prints the centres of the
+// number dialog's keypad keys in the dialog's client coordinates instead ("TouchKeyboard1_7 X Y"),
+// from the dialog itself, laid out on the offscreen platform.
 
+#include "platform/application.h"
+#include "platform/touch_keyboard.h"
 #include "ui/main_window_layout.h"
+#include "ui/number_dialog.h"
+
+#include <QPushButton>
 
 #include <cstdio>
 #include <string_view>
@@ -21,8 +28,25 @@ const LayoutRow* rowOf(std::string_view name)
 
 } // namespace
 
-int main()
+int printKeypad(const char* programName)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(programName);
+    Application->CreateForm(Form2);
+    Form2->Show();
+    const TTouchKeyboard& keypad = Form2->TouchKeyboard1;
+    for (int i = 0; i < keypad.keyCount(); ++i) {
+        const QPushButton* key = keypad.keyButton(i);
+        const QPoint centre = key->mapTo(Form2, key->rect().center());
+        std::printf("%s %d %d\n", qPrintable(key->objectName()), centre.x(), centre.y());
+    }
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::string_view(argv[1]) == "keypad")
+        return printKeypad(argv[0]);
     for (const LayoutRow& row : mainWindowLayout()) {
         // A row places its control in its parent; the parents' rows place them in the window.
         int x = row.left, y = row.top;

@@ -46,12 +46,14 @@ start_openbox() {
     sleep 0.5
 }
 
-# Starts the program ($program) in the background as $app, with its main window as $main.
+# Starts the program ($program) in the background as $app, with its main window as $main,
+# waiting for that window at most $start_seconds.
+start_seconds=10
 start_program() {
     "$program" "$@" &
     app=$!
     pids+=("$app")
-    main=$(timeout 10 xdotool search --sync --name '^Zelvorin Ver\.2\.12$' | head -1) \
+    main=$(timeout "$start_seconds" xdotool search --sync --name '^Zelvorin Ver\.2\.12$' | head -1) \
         || fail "no window captioned 'Zelvorin Ver.2.12'"
 }
 
@@ -63,14 +65,27 @@ read_click_points() {
     while read -r name x y; do click_point[$name]="$x $y"; done < <("${layout_points:?}")
     [ -n "${click_point[Button1]:-}" ] || fail "no click points from $layout_points"
 }
-read_click_points
 
 # A click on a control of the main window, by its name: click_main Button1.
 click_main() {
     local x y
+    [ ${#click_point[@]} -gt 0 ] || read_click_points
     read -r x y <<<"${click_point[$1]:-}"
     [ -n "$y" ] || fail "no control named '$1' in the main window's layout"
     xdotool mousemove --window "$main" "$x" "$y" click 1
+}
+
+# A click on a key of the number dialog's keypad, by the key's name: click_keypad 7.
+declare -A keypad_point=()
+click_keypad() {
+    local name x y
+    if [ ${#keypad_point[@]} -eq 0 ]; then
+        while read -r name x y; do keypad_point[${name#TouchKeyboard1_}]="$x $y"; done \
+            < <("${layout_points:?}" keypad 2>/dev/null)
+    fi
+    read -r x y <<<"${keypad_point[$1]:-}"
+    [ -n "$y" ] || fail "no key named '$1' on the keypad"
+    xdotool mousemove --window "$dialog" "$x" "$y" click 1
 }
 
 # The number dialog's window, once it is shown (its caption starts with かずの).
