@@ -79,6 +79,8 @@ private Q_SLOTS:
     void laterOpeningAddsToTheProposal();
     void keypadKeys_data();
     void keypadKeys();
+    void keypadCodesReachTheHandler_data();
+    void keypadCodesReachTheHandler();
     void pressFollowsThePointer();
     void fingerTypesLikeTheMouse();
     void notAWholeNumber_data();
@@ -192,6 +194,38 @@ void TestNumberDialog::keypadKeys()
         tap({"Enter"});
     });
     QCOMPARE(InputValue, stored);
+}
+
+void TestNumberDialog::keypadCodesReachTheHandler_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code");
+    QTest::newRow("7") << u"7"_s << 0x67;
+    QTest::newRow("0") << u"0"_s << 0x60;
+    QTest::newRow("decimal") << u"Decimal"_s << 0x6E;
+    QTest::newRow("subtract") << u"Subtract"_s << 0x6D;
+    QTest::newRow("erase") << u"Backspace"_s << 0x08;
+    QTest::newRow("enter") << u"Enter"_s << 0x0D;
+}
+
+// The keypad's keys come to the dialog's key handler with the numeric keypad's own codes.
+void TestNumberDialog::keypadCodesReachTheHandler()
+{
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    QList<int> received;
+    Form2->Edit2.OnKeyDown = [&received, handler = Form2->Edit2.OnKeyDown](TObject* sender, quint16& k,
+                                                                          TShiftState shift) {
+        received << k;
+        handler(sender, k, shift);
+    };
+    ask(1, [&](TForm2* d) {
+        QTRY_COMPARE(QApplication::focusWidget(), &d->Edit2);
+        tap({key.toLatin1().constData()});
+        if (d->isVisible())
+            d->Close();
+    });
+    QCOMPARE(received, QList<int>{code});
 }
 
 // A press moved to another key types that key; a press ended off the keys types nothing;
