@@ -366,7 +366,7 @@ void TestScreenSaver::destroyingReleases()
     QVERIFY2(startService(service), kNeedsPrivateBus);
     auto inhibitor = std::make_unique<ScreenSaverInhibitor>();
     if (how == u"early")
-        fake_->setReplyDelay(200); // within the end's wait
+        fake_->setInhibitDelay(200); // within the end's wait
     inhibitor->inhibit(u"drill"_s);
     if (how == u"early")
         QTRY_COMPARE(fake_->inhibitCalls(), 1); // asked; the answer still on its way
@@ -425,7 +425,7 @@ void TestScreenSaver::releaseSurvivesProcessEnd()
     QFETCH(QString, scenario);
     QVERIFY2(startService(service), kNeedsPrivateBus);
     if (scenario == u"answer on its way")
-        fake_->setReplyDelay(20);
+        fake_->setInhibitDelay(20);
 
     const ChildResult child = startChild(scenario, QProcessEnvironment::systemEnvironment());
     QVERIFY2(child.exitCode == 0, qPrintable(child.errorLines.join(u'\n')));
