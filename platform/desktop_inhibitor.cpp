@@ -8,9 +8,9 @@
 #include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QThread>
-#include <QVariantMap>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +25,14 @@ const QString kPortalService = u"org.freedesktop.portal.Desktop"_s;
 const QString kPortalPath = u"/org/freedesktop/portal/desktop"_s;
 const QString kPortalInhibit = u"org.freedesktop.portal.Inhibit"_s;
 const QString kPortalRequest = u"org.freedesktop.portal.Request"_s;
+const QString kPortalResponse = u"Response"_s;
 // The portal's flag for "the session must not become idle": screen saver and blanking.
 constexpr quint32 kInhibitIdle = 8;
+
+// libdbus's "no time-out" for an Inhibit call. The call is given up after kAnswerWaitMs; it
+// stays open so that a late answer still arrives to be given back, where Qt would drop it after
+// a time-out of the call's own. A service that goes away ends it with an error from the bus.
+constexpr int kNoTimeout = std::numeric_limits<int>::max();
 
 // Whether a session bus can be reached without starting one. With neither an address nor the
 // per-user socket, libdbus falls back to autolaunching a bus daemon of its own, which would
@@ -51,6 +57,28 @@ QDBusMessage call(const QString& service, const QString& path, const QString& in
     return message;
 }
 
+// The receiver of the portal's Response signals.
+const char* responseSlot()
+{
+    return SLOT(onPortalResponse(uint, QVariantMap, QDBusMessage));
+}
+
+// A token for the portal's next request; unique for the program's one session-bus connection.
+QString nextHandleToken()
+{
+    static quint32 requests = 0;
+    return u"zelvorin%1"_s.arg(++requests);
+}
+
+// The path the portal gives the request named `token`: below its own path, after the caller's
+// unique bus name without its ':' and with '_' for '.'.
+QString portalRequestPath(const QString& token)
+{
+    QString sender = QDBusConnection::sessionBus().baseService().mid(1);
+    sender.replace(u'.', u'_');
+    return kPortalPath + u"/request/"_s + sender + u'/' + token;
+}
+
 // Waits for an answer without running the event loop: Qt's D-Bus thread receives it, and at the
 // program's end no other event may run. Polled, because a pending call has no timed wait.
 bool waitForAnswer(const QDBusPendingCall& pending, const QDeadlineTimer& deadline)
@@ -63,22 +91,33 @@ bool waitForAnswer(const QDBusPendingCall& pending, const QDeadlineTimer& deadli
     return true;
 }
 
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return std::max(1, int(deadline.remainingTime()));
+}
+
 } // namespace
 
 DesktopInhibitor::DesktopInhibitor(QObject* parent)
     : QObject(parent)
-{}
+{
+    answerTimer_.setSingleShot(true);
+    answerTimer_.setInterval(kAnswerWaitMs);
+    connect(&answerTimer_, &QTimer::timeout, this, &DesktopInhibitor::onAnswerTimedOut);
+}
 
 DesktopInhibitor::~DesktopInhibitor()
 {
-    delete inhibitCall_;
+    if (ask_)
+        delete ask_->call;
+    qDeleteAll(lateCalls_.keyBegin(), lateCalls_.keyEnd());
     qDeleteAll(releaseCalls_);
 }
 
 void DesktopInhibitor::inhibit(const QString& reason, const QString& window)
 {
     wanted_ = true;
-    if (hold_ || inhibitCall_)
+    if (hold_ || ask_)
         return; // the one inhibition is held or on its way
     if (!sessionBusExists()) {
         Q_EMIT failed(u"no session bus"_s);
@@ -95,50 +134,144 @@ void DesktopInhibitor::inhibit(const QString& reason, const QString& window)
 
 void DesktopInhibitor::ask(Service service)
 {
+    ask_.emplace();
+    ask_->service = service;
     QDBusMessage message;
     if (service == Service::ScreenSaver) {
         message = call(kScreenSaverService, kScreenSaverPath, kScreenSaverService, u"Inhibit"_s);
         message << kApplicationName << reason_;
     } else {
+        // Listens where the request will be before asking, so that its Response, which may
+        // come before the reply, is never missed.
+        const QString token = nextHandleToken();
+        listenForResponse(portalRequestPath(token));
         message = call(kPortalService, kPortalPath, kPortalInhibit, u"Inhibit"_s);
-        message << window_ << kInhibitIdle << QVariantMap{{u"reason"_s, reason_}};
+        message << window_ << kInhibitIdle << QVariantMap{{u"handle_token"_s, token}, {u"reason"_s, reason_}};
     }
-    asking_ = service;
-    inhibitCall_ = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message), this);
-    connect(inhibitCall_, &QDBusPendingCallWatcher::finished, this, &DesktopInhibitor::onInhibitReply);
+    ask_->call =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kNoTimeout), this);
+    connect(ask_->call, &QDBusPendingCallWatcher::finished, this, &DesktopInhibitor::onInhibitReply);
+    answerTimer_.start();
 }
 
-std::optional<DesktopInhibitor::Hold> DesktopInhibitor::holdFrom(QDBusPendingCallWatcher* answer) const
+// From any sender: naming the portal's service would make Qt look up its owner with a blocking
+// call. settlePortal() takes a Response only from the portal that answered the call instead.
+void DesktopInhibitor::listenForResponse(const QString& request)
 {
-    if (asking_ == Service::ScreenSaver) {
-        const QDBusPendingReply<quint32> reply = *answer;
+    QDBusConnection::sessionBus().connect(QString(), request, kPortalRequest, kPortalResponse, this,
+                                          responseSlot());
+    ask_->requests.append(request);
+}
+
+std::optional<DesktopInhibitor::Grant> DesktopInhibitor::grantFrom(const QDBusPendingCall& answer,
+                                                                   Service service)
+{
+    if (service == Service::ScreenSaver) {
+        const QDBusPendingReply<quint32> reply = answer;
         if (reply.isError())
             return std::nullopt;
-        return Hold{Service::ScreenSaver, reply.value(), {}};
+        return Grant{Service::ScreenSaver, reply.value(), {}, {}};
     }
-    const QDBusPendingReply<QDBusObjectPath> reply = *answer;
+    const QDBusPendingReply<QDBusObjectPath> reply = answer;
     if (reply.isError())
         return std::nullopt;
-    return Hold{Service::Portal, 0, reply.value().path()};
+    return Grant{Service::Portal, 0, reply.value().path(), reply.reply().service()};
 }
 
 void DesktopInhibitor::onInhibitReply(QDBusPendingCallWatcher* answer)
 {
-    inhibitCall_ = nullptr;
     answer->deleteLater();
-    const std::optional<Hold> hold = holdFrom(answer);
-    if (!wanted_) {
-        if (hold)
-            sendRelease(*hold);
+    ask_->call = nullptr;
+    const Service service = ask_->service;
+    const std::optional<Grant> grant = grantFrom(*answer, service);
+    if (!grant) {
+        endAsk();
+        if (!wanted_)
+            return;
+        if (service == Service::ScreenSaver)
+            ask(Service::Portal); // no screen saver service here, or it refused: try the portal
+        else
+            Q_EMIT failed(answer->error().message());
+    } else if (service == Service::ScreenSaver || !wanted_) {
+        endAsk();
+        keep(*grant);
+    } else {
+        // The portal's reply is only the request's handle; its Response tells whether it holds.
+        ask_->handedOut = grant;
+        if (!ask_->requests.contains(grant->request))
+            listenForResponse(grant->request); // an older portal names its requests itself
+        settlePortal();
+    }
+}
+
+void DesktopInhibitor::onPortalResponse(uint response, const QVariantMap&, const QDBusMessage& signal)
+{
+    if (!ask_ || !ask_->requests.contains(signal.path()))
+        return;
+    ask_->response = response;
+    ask_->responder = signal.service();
+    settlePortal();
+}
+
+void DesktopInhibitor::settlePortal()
+{
+    if (!ask_->handedOut || !ask_->response)
+        return; // the reply or the Response is still to come
+    if (ask_->responder != ask_->handedOut->portal) {
+        ask_->response.reset(); // not the portal's own
         return;
     }
-    if (hold) {
-        hold_ = hold;
-    } else if (asking_ == Service::ScreenSaver) {
-        ask(Service::Portal); // no screen saver service here, or it refused: try the portal
-    } else {
-        Q_EMIT failed(answer->error().message());
-    }
+    const Grant grant = *ask_->handedOut;
+    const uint response = *ask_->response;
+    endAsk();
+    if (response == 0)
+        keep(grant);
+    else if (wanted_)
+        Q_EMIT failed(u"the portal refused to inhibit (response %1)"_s.arg(response));
+}
+
+void DesktopInhibitor::onAnswerTimedOut()
+{
+    const Service service = ask_->service;
+    if (ask_->call)
+        giveUp(ask_->call, service);
+    else if (ask_->handedOut)
+        sendRelease(*ask_->handedOut); // a portal request that may yet be granted
+    endAsk();
+    if (!wanted_)
+        return;
+    if (service == Service::ScreenSaver)
+        ask(Service::Portal);
+    else
+        Q_EMIT failed(u"the portal did not answer within %1 ms"_s.arg(kAnswerWaitMs));
+}
+
+void DesktopInhibitor::giveUp(QDBusPendingCallWatcher* call, Service service)
+{
+    disconnect(call, nullptr, this, nullptr);
+    lateCalls_.insert(call, service);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* late) {
+        late->deleteLater();
+        if (const std::optional<Grant> grant = grantFrom(*late, lateCalls_.take(late)))
+            sendRelease(*grant);
+    });
+}
+
+void DesktopInhibitor::endAsk()
+{
+    answerTimer_.stop();
+    for (const QString& request : std::as_const(ask_->requests))
+        QDBusConnection::sessionBus().disconnect(QString(), request, kPortalRequest, kPortalResponse, this,
+                                                 responseSlot());
+    ask_.reset();
+}
+
+void DesktopInhibitor::keep(const Grant& grant)
+{
+    if (wanted_)
+        hold_ = grant;
+    else
+        sendRelease(grant);
 }
 
 void DesktopInhibitor::release()
@@ -148,16 +281,20 @@ void DesktopInhibitor::release()
         sendRelease(*hold_);
         hold_.reset();
     }
+    if (ask_ && ask_->handedOut) {
+        sendRelease(*ask_->handedOut); // closes the portal's request before its Response
+        endAsk();
+    }
 }
 
-void DesktopInhibitor::sendRelease(const Hold& hold, int timeoutMs)
+void DesktopInhibitor::sendRelease(const Grant& grant, int timeoutMs)
 {
     QDBusMessage message;
-    if (hold.service == Service::ScreenSaver) {
+    if (grant.service == Service::ScreenSaver) {
         message = call(kScreenSaverService, kScreenSaverPath, kScreenSaverService, u"UnInhibit"_s);
-        message << hold.cookie;
+        message << grant.cookie;
     } else {
-        message = call(kPortalService, hold.request, kPortalRequest, u"Close"_s);
+        message = call(kPortalService, grant.request, kPortalRequest, u"Close"_s);
     }
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, timeoutMs), this);
@@ -178,19 +315,30 @@ void DesktopInhibitor::shutdown(const QDeadlineTimer& deadline)
     }
     // A message that is only queued is lost when the process ends right after, so the end
     // waits for the services' answers, briefly. A refusal is not taken to the portal now.
-    if (inhibitCall_) {
-        if (waitForAnswer(*inhibitCall_, deadline))
-            hold_ = holdFrom(inhibitCall_);
-        else
-            Q_EMIT failed(u"no answer to Inhibit before the end"_s);
-        delete inhibitCall_;
-        inhibitCall_ = nullptr;
+    if (ask_) {
+        if (ask_->call)
+            giveUp(ask_->call, ask_->service);
+        else if (ask_->handedOut)
+            sendRelease(*ask_->handedOut, remainingMs(deadline));
+        endAsk();
     }
     if (hold_) {
-        sendRelease(*hold_, std::max(1, int(deadline.remainingTime())));
+        sendRelease(*hold_, remainingMs(deadline));
         hold_.reset();
     }
     bool answered = true;
+    for (auto late = lateCalls_.cbegin(); late != lateCalls_.cend(); ++late) {
+        if (!waitForAnswer(*late.key(), deadline))
+            answered = false;
+        else if (const std::optional<Grant> grant = grantFrom(*late.key(), late.value()))
+            sendRelease(*grant, remainingMs(deadline));
+    }
+    if (!answered)
+        Q_EMIT failed(u"no answer to Inhibit before the end"_s);
+    qDeleteAll(lateCalls_.keyBegin(), lateCalls_.keyEnd());
+    lateCalls_.clear();
+
+    answered = true;
     for (QDBusPendingCallWatcher* pending : std::as_const(releaseCalls_))
         answered = waitForAnswer(*pending, deadline) && answered;
     if (!answered)

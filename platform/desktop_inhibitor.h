@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
 
 #include <optional>
 
+class QDBusMessage;
+class QDBusPendingCall;
 class QDBusPendingCallWatcher;
 
 // Keeps the screen on through the desktop's services on the session bus: the desktop's own
@@ -15,11 +21,22 @@ class QDBusPendingCallWatcher;
 // hung service never holds up the GUI; none starts a bus or a service, and a missing one is met
 // in silence. There is never more than one inhibition.
 //
+// Only what a service has granted counts as held: the screen saver's cookie, or a portal request
+// that the portal's Response has confirmed. A service that does not answer within
+// kAnswerWaitMs counts as not answering; whatever it hands out later is given back on arrival.
+//
 // Part of ScreenSaverInhibitor; use it from the GUI thread only.
 class DesktopInhibitor : public QObject {
     Q_OBJECT
 
 public:
+    // How long each service may take to grant an inhibition before the next one is asked (the
+    // portal) or the screen counts as not held. A running service answers a call on the local
+    // bus in milliseconds; this leaves room for a desktop that is busy logging in or swapping,
+    // and both services' limits together stay far below the shortest idle time after which a
+    // desktop blanks the screen (a minute), so a fall-back still comes in time.
+    static constexpr int kAnswerWaitMs = 2000;
+
     explicit DesktopInhibitor(QObject* parent = nullptr);
     ~DesktopInhibitor() override;
 
@@ -35,33 +52,62 @@ public:
 
     // An inhibition is held.
     bool holds() const { return hold_.has_value(); }
-    // An Inhibit call is on its way.
-    bool asking() const { return inhibitCall_ != nullptr; }
-    // Some call has not been answered.
-    bool busy() const { return inhibitCall_ != nullptr || !releaseCalls_.isEmpty(); }
+    // An inhibition has been asked for and its service has neither granted nor refused it yet.
+    bool asking() const { return ask_.has_value(); }
+    // Some call has not been answered, or the portal's Response is awaited.
+    bool busy() const { return ask_ || !lateCalls_.isEmpty() || !releaseCalls_.isEmpty(); }
 
 Q_SIGNALS:
     // Neither service can keep the screen on, or the end came before their answers.
     void failed(const QString& why);
 
+private Q_SLOTS:
+    // The portal's org.freedesktop.portal.Request.Response: 0 granted, anything else refused.
+    void onPortalResponse(uint response, const QVariantMap& results, const QDBusMessage& signal);
+
 private:
     enum class Service { ScreenSaver, Portal };
-    struct Hold {
+    // What a service handed out: the screen saver's cookie, or the portal's request object and
+    // the portal's unique bus name, which alone may answer for that request.
+    struct Grant {
         Service service;
-        quint32 cookie = 0; // the screen saver's
-        QString request;    // the portal's request object
+        quint32 cookie = 0;
+        QString request;
+        QString portal;
+    };
+    // The one request on its way: its Inhibit call until the reply, then, for the portal, the
+    // wait for its Response, which may also come before the reply.
+    struct Ask {
+        Service service = Service::ScreenSaver;
+        QDBusPendingCallWatcher* call = nullptr;
+        std::optional<Grant> handedOut; // the portal's request from the reply, not yet granted
+        QStringList requests;           // the request paths whose Response is listened to
+        std::optional<uint> response;
+        QString responder;
     };
 
     void ask(Service service);
-    void onInhibitReply(QDBusPendingCallWatcher* call);
-    std::optional<Hold> holdFrom(QDBusPendingCallWatcher* call) const;
-    void sendRelease(const Hold& hold, int timeoutMs = -1);
+    void listenForResponse(const QString& request);
+    void onInhibitReply(QDBusPendingCallWatcher* answer);
+    // Decides the portal's request once both its reply and its Response are in.
+    void settlePortal();
+    void onAnswerTimedOut();
+    // Leaves the call to come in late: what it grants then is given back.
+    void giveUp(QDBusPendingCallWatcher* call, Service service);
+    // Stops waiting for the request on its way and stops listening for its Response.
+    void endAsk();
+    // Holds what a service granted, or gives it back where it is not wanted any more.
+    void keep(const Grant& grant);
+    void sendRelease(const Grant& grant, int timeoutMs = -1);
+    static std::optional<Grant> grantFrom(const QDBusPendingCall& answer, Service service);
 
     bool wanted_ = false;
     QString reason_;
     QString window_;
-    std::optional<Hold> hold_;
-    Service asking_ = Service::ScreenSaver;
-    QDBusPendingCallWatcher* inhibitCall_ = nullptr;
+    std::optional<Grant> hold_;
+    std::optional<Ask> ask_;
+    QTimer answerTimer_;
+    // Inhibit calls given up on: whatever they still grant is given back on arrival.
+    QHash<QDBusPendingCallWatcher*, Service> lateCalls_;
     QList<QDBusPendingCallWatcher*> releaseCalls_;
 };

@@ -53,7 +53,8 @@ public:
     State state() const;
     // True between inhibit() and release().
     bool wanted() const { return wanted_; }
-    // True while a call to a service has not been answered.
+    // True while a call to a service, or the portal's Response, has not been answered; that
+    // includes a call given up on, whose late grant is still to be given back.
     bool busy() const;
 
 private:

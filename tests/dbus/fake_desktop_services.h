@@ -24,6 +24,10 @@
 // its own, so it keeps answering while the test's GUI thread waits for it, and counts what it is
 // asked. It can be slow, hang or refuse. Unlike a real service it keeps an inhibition when its
 // client disconnects: a test sees only what the client released.
+//
+// The portal, like a real one, answers Inhibit with the handle of a request object at
+// /org/freedesktop/portal/desktop/request/SENDER/TOKEN (the caller's handle_token, or a token of
+// its own), and then tells the outcome in the request's Response signal: 0 by default.
 class FakeInhibitService {
 public:
     enum class Kind { ScreenSaver, Portal };
@@ -61,21 +65,30 @@ public:
                                                    QStringLiteral("Sync")));
     }
 
-    // Answers this much later than asked (a slow service).
-    void setReplyDelay(int milliseconds) { write(&State::delayMs, milliseconds); }
+    // The portal's Response to a request that is not refused outright: 0 grants it, 1 or 2
+    // refuse it (the request is gone then), kNoResponse sends none (as after a refusal by the
+    // permission store: the request stays until it is closed).
+    static constexpr int kNoResponse = -1;
+    void setResponse(int response) { write(&State::response, response); }
+    // The portal sends the Response before the reply to Inhibit.
+    void setResponseFirst(bool first) { write(&State::responseFirst, first); }
+    // The portal names its requests itself, as an older one does, whatever the caller's token.
+    void setIgnoreHandleToken(bool ignore) { write(&State::ignoreHandleToken, ignore); }
+
+    // Answers Inhibit, and sends the portal's Response, this much later than asked (a service
+    // slow to grant); the release is answered at once.
+    void setInhibitDelay(int milliseconds) { write(&State::inhibitDelayMs, milliseconds); }
     // While on, answers are kept back (a hung service); switching it off sends them, in order.
     void setHoldReplies(bool hold)
     {
-        QList<QDBusMessage> held;
-        {
-            QMutexLocker lock(&state_.mutex);
-            state_.hold = hold;
-            if (!hold)
-                held.swap(state_.held);
-        }
-        QDBusConnection bus(connectionName_);
-        for (const QDBusMessage& reply : std::as_const(held))
-            bus.send(reply);
+        write(&State::hold, hold);
+        flush();
+    }
+    // While on, the portal keeps its Responses back, and what it sends after them.
+    void setHoldResponses(bool hold)
+    {
+        write(&State::holdResponses, hold);
+        flush();
     }
     // Inhibit is answered with an error, as by a service that cannot inhibit.
     void setRefuse(bool refuse) { write(&State::refuse, refuse); }
@@ -85,7 +98,8 @@ public:
     int inhibitCalls() const { return read(&State::inhibitCalls); }
     // UnInhibit, or the portal request's Close.
     int releaseCalls() const { return read(&State::releaseCalls); }
-    // Inhibitions granted and not released.
+    // Inhibitions granted and not released; the portal's requests that are not refused and not
+    // closed, granted or not.
     int liveInhibitions() const { return int(read(&State::live).size()); }
     // Releases of an inhibition that was not live: released twice, or never granted.
     int unknownReleases() const { return read(&State::unknownReleases); }
@@ -109,6 +123,7 @@ protected:
 
 private:
     static inline const QString kTestInterface = QStringLiteral("zelvorin.test.FakeInhibitService");
+    static inline const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
     struct Api {
         QString service;
@@ -158,9 +173,13 @@ private:
         mutable QMutex mutex;
         Kind kind = Kind::ScreenSaver;
         QString connection;
-        int delayMs = 0;
+        int inhibitDelayMs = 0;
         bool hold = false;
+        bool holdResponses = false;
         bool refuse = false;
+        int response = 0;
+        bool responseFirst = false;
+        bool ignoreHandleToken = false;
         std::function<void(const QString&)> log;
         QList<QDBusMessage> held;
         int inhibitCalls = 0;
@@ -195,32 +214,63 @@ private:
                 return true;
             }
             QMutexLocker lock(&state_.mutex);
-            const QDBusMessage reply = answer(message);
-            if (reply.type() == QDBusMessage::InvalidMessage)
+            const QList<QDBusMessage> answers = answer(message);
+            if (answers.isEmpty())
                 return false;
             if (state_.log)
                 state_.log(describe(message));
-            if (state_.hold) {
-                state_.held.append(reply);
-            } else if (state_.delayMs > 0) {
+            if (state_.inhibitDelayMs > 0 && message.member() == QStringLiteral("Inhibit") && !state_.hold) {
                 // Hop to this object's thread first: the timer needs its event loop.
-                const int delay = state_.delayMs;
-                const QString name = state_.connection;
+                const int delay = state_.inhibitDelayMs;
                 QMetaObject::invokeMethod(
                     this,
-                    [this, delay, name, reply] {
-                        QTimer::singleShot(delay, this, [name, reply] { QDBusConnection(name).send(reply); });
+                    [this, delay, answers] {
+                        QTimer::singleShot(delay, this, [this, answers] {
+                            QMutexLocker later(&state_.mutex);
+                            sendAll(state_, answers);
+                        });
                     },
                     Qt::QueuedConnection);
             } else {
-                connection.send(reply);
+                state_.held.append(answers);
+                sendAll(state_, takeUnheld(state_));
             }
             return true;
         }
 
+        // Sends `messages`, in order; a Response only while its request is still there.
+        static void sendAll(State& state, const QList<QDBusMessage>& messages)
+        {
+            const QDBusConnection bus(state.connection);
+            for (const QDBusMessage& message : messages) {
+                if (message.type() != QDBusMessage::SignalMessage) {
+                    bus.send(message);
+                } else if (state.live.contains(message.path())) {
+                    // A refused request is gone; a granted one stays until it is closed.
+                    if (message.arguments().at(0).toUInt() != 0)
+                        state.live.remove(message.path());
+                    bus.send(message);
+                }
+            }
+        }
+
+        // The held messages that may go now: the first ones up to the first that is still held.
+        static QList<QDBusMessage> takeUnheld(State& state)
+        {
+            qsizetype free = 0;
+            for (; free < state.held.size() && !state.hold; ++free) {
+                if (state.holdResponses && state.held.at(free).type() == QDBusMessage::SignalMessage)
+                    break;
+            }
+            QList<QDBusMessage> ready = state.held.mid(0, free);
+            state.held.remove(0, free);
+            return ready;
+        }
+
     private:
-        // The reply to a call of the service's interface; an invalid message for anything else.
-        QDBusMessage answer(const QDBusMessage& message)
+        // The reply to a call of the service's interface, and the portal's Response after it or
+        // before it; nothing for anything else.
+        QList<QDBusMessage> answer(const QDBusMessage& message)
         {
             const Api& api = apiOf(state_.kind);
             const QList<QVariant> args = message.arguments();
@@ -239,30 +289,50 @@ private:
                     state_.reason = args.at(1).toString();
                 }
                 if (state_.refuse)
-                    return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                                                    QStringLiteral("inhibition is not supported here"));
+                    return {
+                        message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                                                 QStringLiteral("inhibition is not supported here"))};
                 const quint32 token = state_.nextToken++;
                 if (!portal) {
                     state_.live.insert(QString::number(token));
-                    return message.createReply(QVariant::fromValue(token));
+                    return {message.createReply(QVariant::fromValue(token))};
                 }
-                const QString request = api.path + QStringLiteral("/request/client/t%1").arg(token);
+                const QString request = requestPath(message, args.at(2), token);
                 state_.live.insert(request);
-                return message.createReply(QVariant::fromValue(QDBusObjectPath(request)));
+                QList<QDBusMessage> answers{
+                    message.createReply(QVariant::fromValue(QDBusObjectPath(request)))};
+                if (state_.response != kNoResponse) {
+                    QDBusMessage response = QDBusMessage::createTargetedSignal(
+                        message.service(), request, kRequestInterface, QStringLiteral("Response"));
+                    response << uint(state_.response) << QVariantMap();
+                    answers.insert(state_.responseFirst ? 0 : 1, response);
+                }
+                return answers;
             }
             QString released;
             if (!portal && message.interface() == api.interface && member == QStringLiteral("UnInhibit")
                 && message.signature() == QStringLiteral("u"))
                 released = QString::number(args.at(0).toUInt());
-            else if (portal && message.interface() == QStringLiteral("org.freedesktop.portal.Request")
-                     && member == QStringLiteral("Close") && message.path() != api.path)
+            else if (portal && message.interface() == kRequestInterface && member == QStringLiteral("Close")
+                     && message.path() != api.path)
                 released = message.path();
             else
-                return QDBusMessage();
+                return {};
             ++state_.releaseCalls;
             if (!state_.live.remove(released))
                 ++state_.unknownReleases;
-            return message.createReply();
+            return {message.createReply()};
+        }
+
+        // Where the portal puts the request: the caller's unique name without the ':' and with
+        // '_' for '.', then the caller's handle_token or a token of the portal's own.
+        QString requestPath(const QDBusMessage& message, const QVariant& options, quint32 serial) const
+        {
+            QString token = qdbus_cast<QVariantMap>(options).value(QStringLiteral("handle_token")).toString();
+            if (token.isEmpty() || state_.ignoreHandleToken)
+                token = QStringLiteral("t%1").arg(serial);
+            const QString sender = message.service().mid(1).replace(u'.', u'_');
+            return apiOf(state_.kind).path + QStringLiteral("/request/") + sender + u'/' + token;
         }
 
         static QString describe(const QDBusMessage& message)
@@ -296,6 +366,12 @@ private:
     {
         QMutexLocker lock(&state_.mutex);
         state_.*field = std::move(value);
+    }
+    // Sends what the holds no longer keep back.
+    void flush()
+    {
+        QMutexLocker lock(&state_.mutex);
+        Object::sendAll(state_, Object::takeUnheld(state_));
     }
 
     QString connectionName_;

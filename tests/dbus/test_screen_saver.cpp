@@ -1,8 +1,9 @@
 // Keeping the screen on during a drill, against stand-ins for the desktop's screen-saver service
 // and the desktop portal on a private session bus: the screen saver first and the portal where
-// there is none, at most one inhibition however the calls cross the services' answers, a release
-// that reaches the service even when the process ends right after, nothing at all where there
-// is no service or no bus, and never a service started for it.
+// there is none or it does not answer in time, at most one inhibition however the calls cross the
+// services' answers, the portal's hold counted only once its Response grants it, a late answer
+// given back, a release that reaches the service even when the process ends right after,
+// nothing at all where there is no service or no bus, and never a service started for it.
 
 #include "fake_desktop_services.h"
 #include "platform/screen_saver.h"
@@ -155,6 +156,8 @@ private Q_SLOTS:
     void inhibitReturnsAtOnce();
     void whichServiceHolds_data();
     void whichServiceHolds();
+    void portalResponse_data();
+    void portalResponse();
     void interleaving_data();
     void interleaving();
     void destroyingReleases_data();
@@ -191,6 +194,22 @@ const char* kindName(Kind kind)
 
 const char* kNeedsPrivateBus =
     "needs a private session bus without desktop services: run it under dbus-run-session";
+
+// A late service answers this long after it is asked: well after the inhibitor has given up.
+constexpr int kLateReplyMs = DesktopInhibitor::kAnswerWaitMs + 1000;
+// Enough for both services' time limits and a late answer, on a loaded machine too.
+constexpr int kSettleMs = 4 * DesktopInhibitor::kAnswerWaitMs + 5000;
+
+// Sets up a stand-in as a table row says: "" (not there), "works", "refuses" (with an error) or
+// "late" (answers after the time limit).
+bool setUpService(FakeInhibitService& service, const QString& how)
+{
+    if (how.isEmpty())
+        return true;
+    service.setRefuse(how == u"refuses"_s);
+    service.setInhibitDelay(how == u"late"_s ? kLateReplyMs : 0);
+    return service.start();
+}
 
 } // namespace
 
@@ -229,10 +248,11 @@ void TestScreenSaver::inhibitReturnsAtOnce()
 }
 
 // Whichever of the two services a desktop offers keeps the screen on, the desktop's own screen
-// saver when both do; the other is never asked, and the release reaches the one that holds.
+// saver when both do; the other is asked only when the first refuses or does not answer in time,
+// and the release reaches the one that holds. What a service grants after its time is given back.
 void TestScreenSaver::whichServiceHolds_data()
 {
-    QTest::addColumn<QString>("screenSaver"); // "", "works" or "refuses"
+    QTest::addColumn<QString>("screenSaver"); // "", "works", "refuses" or "late"
     QTest::addColumn<QString>("portal");
     QTest::addColumn<State>("state");
     QTest::addColumn<int>("screenSaverCalls");
@@ -242,6 +262,9 @@ void TestScreenSaver::whichServiceHolds_data()
     QTest::newRow("portal only") << QString() << u"works"_s << State::Held << 0 << 1;
     QTest::newRow("screen saver refuses") << u"refuses"_s << u"works"_s << State::Held << 1 << 1;
     QTest::newRow("both refuse") << u"refuses"_s << u"refuses"_s << State::Unavailable << 1 << 1;
+    QTest::newRow("screen saver late") << u"late"_s << u"works"_s << State::Held << 1 << 1;
+    QTest::newRow("screen saver late, no portal") << u"late"_s << QString() << State::Unavailable << 1 << 0;
+    QTest::newRow("portal late") << QString() << u"late"_s << State::Unavailable << 0 << 1;
 }
 
 void TestScreenSaver::whichServiceHolds()
@@ -253,17 +276,17 @@ void TestScreenSaver::whichServiceHolds()
     QFETCH(int, portalCalls);
     FakeScreenSaver screenSaverService;
     FakePortal portalService;
-    if (!screenSaver.isEmpty())
-        QVERIFY2(screenSaverService.start(), kNeedsPrivateBus);
-    if (!portal.isEmpty())
-        QVERIFY2(portalService.start(), kNeedsPrivateBus);
-    screenSaverService.setRefuse(screenSaver == u"refuses"_s);
-    portalService.setRefuse(portal == u"refuses"_s);
+    QVERIFY2(setUpService(screenSaverService, screenSaver), kNeedsPrivateBus);
+    QVERIFY2(setUpService(portalService, portal), kNeedsPrivateBus);
 
     ScreenSaverInhibitor inhibitor;
     inhibitor.inhibit(u"drill"_s);
-    QTRY_COMPARE(inhibitor.state(), state);
-    QVERIFY(!inhibitor.busy());
+    QTRY_COMPARE_WITH_TIMEOUT(inhibitor.state(), state, kSettleMs);
+    // Every answer in, the late ones given back.
+    QTRY_VERIFY_WITH_TIMEOUT(!inhibitor.busy(), kSettleMs);
+    QCOMPARE(inhibitor.state(), state);
+    screenSaverService.sync(QDBusConnection::sessionBus());
+    portalService.sync(QDBusConnection::sessionBus());
     QCOMPARE(screenSaverService.inhibitCalls(), screenSaverCalls);
     QCOMPARE(portalService.inhibitCalls(), portalCalls);
     QCOMPARE(screenSaverService.liveInhibitions() + portalService.liveInhibitions(),
@@ -275,6 +298,73 @@ void TestScreenSaver::whichServiceHolds()
     portalService.sync(QDBusConnection::sessionBus());
     QCOMPARE(screenSaverService.liveInhibitions() + portalService.liveInhibitions(), 0);
     QCOMPARE(screenSaverService.unknownReleases() + portalService.unknownReleases(), 0);
+}
+
+// The portal answers Inhibit with a request's handle at once and tells later, in the request's
+// Response, whether it holds: only a Response 0 does. A refusal, or no Response in time, is
+// noted once and holds nothing; a request without a Response is closed, a refused one is gone.
+// The Response is heard wherever it comes: before the reply, or on a path of the portal's own.
+void TestScreenSaver::portalResponse_data()
+{
+    QTest::addColumn<int>("response");
+    QTest::addColumn<QString>("portal");    // "", "response first" or "names its requests"
+    QTest::addColumn<bool>("releaseEarly"); // released once the handle is in, before the Response
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("live");
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<int>("closeCalls"); // until after the release
+    constexpr int none = FakeInhibitService::kNoResponse;
+    QTest::newRow("granted") << 0 << QString() << false << State::Held << 1 << 0 << 1;
+    QTest::newRow("granted, older portal")
+        << 0 << u"names its requests"_s << false << State::Held << 1 << 0 << 1;
+    QTest::newRow("released before the response") << 0 << QString() << true << State::Released << 0 << 0 << 1;
+    QTest::newRow("refused") << 2 << QString() << false << State::Unavailable << 0 << 1 << 0;
+    QTest::newRow("cancelled") << 1 << QString() << false << State::Unavailable << 0 << 1 << 0;
+    QTest::newRow("refused before the reply")
+        << 2 << u"response first"_s << false << State::Unavailable << 0 << 1 << 0;
+    QTest::newRow("no response") << none << QString() << false << State::Unavailable << 0 << 1 << 1;
+}
+
+void TestScreenSaver::portalResponse()
+{
+    QFETCH(int, response);
+    QFETCH(QString, portal);
+    QFETCH(bool, releaseEarly);
+    QFETCH(State, state);
+    QFETCH(int, live);
+    QFETCH(int, notes);
+    QFETCH(int, closeCalls);
+    QVERIFY2(startService(Kind::Portal), kNeedsPrivateBus);
+    fake_->setResponse(response);
+    fake_->setResponseFirst(portal == u"response first"_s);
+    fake_->setIgnoreHandleToken(portal == u"names its requests"_s);
+    fake_->setHoldResponses(true);
+
+    LogCounter log;
+    {
+        ScreenSaverInhibitor inhibitor;
+        inhibitor.inhibit(u"drill"_s);
+        QTRY_COMPARE(fake_->inhibitCalls(), 1);
+        sync(); // the reply, if sent, is on its way to the inhibitor
+        QCoreApplication::processEvents();
+        QCOMPARE(inhibitor.state(), State::Pending); // the handle alone holds nothing
+        if (releaseEarly)
+            inhibitor.release();
+        fake_->setHoldResponses(false);
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitor.state(), state, kSettleMs);
+        QTRY_VERIFY(!inhibitor.busy());
+        sync();
+        QCOMPARE(fake_->liveInhibitions(), live);
+        QCOMPARE(log.count(), notes);
+
+        inhibitor.release();
+        QTRY_VERIFY(!inhibitor.busy());
+    }
+    sync();
+    QCOMPARE(fake_->liveInhibitions(), 0);
+    QCOMPARE(fake_->releaseCalls(), closeCalls);
+    QCOMPARE(fake_->unknownReleases(), 0);
+    QCOMPARE(fake_->inhibitCalls(), 1);
 }
 
 // I inhibits, R releases, A lets the service answer everything asked so far; until then it
@@ -366,7 +456,7 @@ void TestScreenSaver::destroyingReleases()
     QVERIFY2(startService(service), kNeedsPrivateBus);
     auto inhibitor = std::make_unique<ScreenSaverInhibitor>();
     if (how == u"early")
-        fake_->setReplyDelay(200); // within the end's wait
+        fake_->setInhibitDelay(200); // within the end's wait
     inhibitor->inhibit(u"drill"_s);
     if (how == u"early")
         QTRY_COMPARE(fake_->inhibitCalls(), 1); // asked; the answer still on its way
@@ -425,7 +515,7 @@ void TestScreenSaver::releaseSurvivesProcessEnd()
     QFETCH(QString, scenario);
     QVERIFY2(startService(service), kNeedsPrivateBus);
     if (scenario == u"answer on its way")
-        fake_->setReplyDelay(20);
+        fake_->setInhibitDelay(20);
 
     const ChildResult child = startChild(scenario, QProcessEnvironment::systemEnvironment());
     QVERIFY2(child.exitCode == 0, qPrintable(child.errorLines.join(u'\n')));
