@@ -15,6 +15,8 @@ if(PkgConfig_FOUND)
 endif()
 find_program(WAYLAND_SCANNER wayland-scanner)
 set(idle_inhibit_xml ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml)
+# Qt 6.9 and later make the private headers a package of their own; earlier ones come with Gui.
+find_package(Qt6 QUIET OPTIONAL_COMPONENTS GuiPrivate)
 if(TARGET Qt6::GuiPrivate)
     get_target_property(qt_gui_private_dirs Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
     find_file(QT_NATIVE_INTERFACE_HEADER qpa/qplatformnativeinterface.h PATHS ${qt_gui_private_dirs} NO_DEFAULT_PATH)
