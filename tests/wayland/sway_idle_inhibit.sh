@@ -3,7 +3,8 @@
 # the idle-inhibit protocol: sway without a screen, with swayidle reporting when the session goes
 # idle after 2 seconds without input. The program is driven through the accessibility bus, which
 # is no input to the compositor. While no drill runs, the idle timer fires; during a one-problem
-# drill of 6 seconds it does not; 2 seconds after the drill's end it fires again.
+# drill of 6 seconds, started twice, it does not; 2 seconds after the drill's end it fires
+# again. The client's protocol log shows one inhibitor, on the main window's surface.
 set -euo pipefail
 usage="usage: sway_idle_inhibit.sh PROGRAM ATSPI_DRIVER AT_SPI_BUS_LAUNCHER BUS_CONFIG"
 program=${1:?$usage} atspi_driver=${2:?$usage} bus_launcher=${3:?$usage} bus_config=${4:?$usage}
@@ -40,7 +41,7 @@ went_idle() { grep -q '^idle' "$1" 2>/dev/null; }
 
 start_session_bus
 start_sway
-start_program
+WAYLAND_DEBUG=client start_program
 answer 'もんだいすうをきめる（１００問まで）' 1
 answer 'まちじかんをきめる' 6
 atspi wait-text 'こたえが でるまでの びょうすう' 6
@@ -54,6 +55,8 @@ echo "PASS: while no drill runs, the session goes idle after 2 s"
 running='じかんまでにかんがえて、口でいってね'
 atspi press 'スタート'
 atspi wait-text 'おしらせ' "$running"
+atspi wait-text 'いまの もんだいの ばんごう' 1
+atspi press 'スタート' # again: the drill starts anew, under the same inhibitor
 started=$(date +%s.%N)
 during="$work/idle-during-drill"
 watch_idle "$during"
@@ -78,3 +81,11 @@ echo "PASS: after the drill's end, the session goes idle again"
 
 atspi press 'おしまい'
 wait_for_exit Quit
+
+# The main window is the first surface given a role; the inhibitor is made once, on it.
+awk '
+    /-> xdg_wm_base@[0-9]+\.get_xdg_surface\(/ && !main { match($0, /wl_surface@[0-9]+/); main = substr($0, RSTART, RLENGTH) }
+    /-> zwp_idle_inhibit_manager_v1@[0-9]+\.create_inhibitor\(/ { made++; if (index($0, main ")") == 0) elsewhere++ }
+    END { exit !(made == 1 && !elsewhere) }
+' "$work/program.log" || fail "not one inhibitor, on the main window's surface: $(grep create_inhibitor "$work/program.log")"
+echo "PASS: one inhibitor, on the main window's surface, however often Start is pressed"
