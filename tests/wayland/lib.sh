@@ -12,7 +12,16 @@ cleanup() {
     local status=$? pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "logs: $work" >&2; fi
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$work"
+        return
+    fi
+    # The end of each log, without the lines of the protocol log (a time in seconds first).
+    local log
+    for log in "$work"/*.log; do
+        echo "== $log" >&2
+        grep -Ev '^\[[0-9]+\.[0-9]+\] ' "$log" | tail -15 >&2 || true
+    done
 }
 trap cleanup EXIT
 
