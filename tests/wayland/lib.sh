@@ -66,7 +66,7 @@ wait_for_socket() {
     socket=$1 server=$2
     socket_or_end() { [ -S "$socket" ] || ! kill -0 "$server" 2>/dev/null; }
     wait_until 30 socket_or_end || fail "no socket $socket after 30 s"
-    [ -S "$socket" ] || fail "the compositor ended: $(tail -5 "$work"/*.log)"
+    [ -S "$socket" ] || fail "the compositor ended"
     export WAYLAND_DISPLAY="$socket"
 }
 
