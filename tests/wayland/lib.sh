@@ -40,25 +40,23 @@ wait_until() {
 }
 
 # A session bus of our own, without the machine's services, and the accessibility bus on it.
-# Now and then the bus launcher fails to reach the new session bus and ends: it is started again.
+# The bus prints its address and then its process id, in that order.
 start_session_bus() {
-    exec 4< <(dbus-daemon --config-file="$bus_config" --nofork --print-address=1 2>"$work/bus.log" & echo "pid $!")
-    local bus attempt
-    read -r _ bus <&4
-    pids+=("$bus")
+    local bus
+    exec 4< <(exec dbus-daemon --config-file="$bus_config" --nofork --print-address=1 --print-pid=1 \
+        2>"$work/bus.log")
     read -r DBUS_SESSION_BUS_ADDRESS <&4
+    read -r bus <&4
+    pids+=("$bus")
     export DBUS_SESSION_BUS_ADDRESS
+    "$bus_launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+    launcher=$!
+    pids+=("$launcher")
     launched() {
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
             >/dev/null 2>&1 || ! kill -0 "$launcher" 2>/dev/null
     }
-    for attempt in 1 2 3 4 5; do
-        "$bus_launcher" --launch-immediately >>"$work/at-spi.log" 2>&1 &
-        launcher=$!
-        pids+=("$launcher")
-        wait_until 30 launched && kill -0 "$launcher" 2>/dev/null && return 0
-    done
-    fail "the accessibility bus did not start: $(cat "$work/at-spi.log")"
+    wait_until 30 launched && kill -0 "$launcher" 2>/dev/null || fail "the accessibility bus did not start"
 }
 
 # $1: the path of a compositor's socket; waits for it while process $2 runs.
