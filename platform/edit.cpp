@@ -8,6 +8,20 @@
 
 #include <limits>
 
+namespace {
+
+// QLineEdit calls on the input method for these keys and at every key release whether the edit
+// takes one or not: Enter commits the input method's text and hides its on-screen keyboard, a
+// release asks to show that keyboard. An edit without an input method keeps its keys from those
+// calls: on a Wayland compositor without an input seat, Qt's text-input support crashes on them
+// when the keypad of a kiosk's touch screen types.
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
 TEdit::TEdit(QWidget* parent, const char* name)
     : QLineEdit(parent)
 {
@@ -46,7 +60,19 @@ void TEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (!testAttribute(Qt::WA_InputMethodEnabled) && isEnterKey(event->key())) {
+        event->ignore(); // on to the form, as QLineEdit passes it
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+// QLineEdit's key release only restarts the caret's blinking, which the key press did already,
+// and asks the input method to show the platform's on-screen keyboard.
+void TEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (testAttribute(Qt::WA_InputMethodEnabled))
+        QLineEdit::keyReleaseEvent(event);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

@@ -44,7 +44,8 @@ void ScreenSaverInhibitor::note(Way way, const QString& what)
 {
     if (!noted_[way]) {
         noted_[way] = true;
-        static const char* const names[] = {"desktop services", "X server", "thread state"};
+        static const char* const names[WayCount] = {"desktop services", "X server", "Wayland compositor",
+                                                    "thread state"};
         qCDebug(lcScreenSaver).noquote() << "not held through the" << names[way] << "--" << what;
     }
 }
@@ -110,6 +111,10 @@ void ScreenSaverInhibitor::inhibit(const QString& reason, const QWidget* window)
     QString whyNot;
     if (!x11_.suspend(&whyNot) && !whyNot.isEmpty())
         note(XServer, whyNot);
+    whyNot.clear();
+    QWindow* surfaceWindow = window ? window->window()->windowHandle() : nullptr;
+    if (!wayland_.hold(surfaceWindow, &whyNot) && !whyNot.isEmpty())
+        note(Compositor, whyNot);
 }
 
 void ScreenSaverInhibitor::release()
@@ -117,6 +122,7 @@ void ScreenSaverInhibitor::release()
     wanted_ = false;
     desktop_.release();
     x11_.resume();
+    wayland_.release();
 }
 
 void ScreenSaverInhibitor::shutdown()
@@ -124,13 +130,14 @@ void ScreenSaverInhibitor::shutdown()
     wanted_ = false;
     desktop_.shutdown(QDeadlineTimer(kShutdownWaitMs));
     x11_.resume();
+    wayland_.release();
 }
 
 ScreenSaverInhibitor::State ScreenSaverInhibitor::state() const
 {
     if (!wanted_)
         return State::Released;
-    if (desktop_.holds() || x11_.suspended())
+    if (desktop_.holds() || x11_.suspended() || wayland_.holds())
         return State::Held;
     return desktop_.asking() ? State::Pending : State::Unavailable;
 }

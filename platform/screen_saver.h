@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop_inhibitor.h"
+#include "platform/wayland_idle_inhibitor.h"
 #include "platform/x11_screen_saver.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@ class QWidget;
 //
 // On Windows it is the GUI thread's execution state. Elsewhere it takes every way the desktop
 // offers at once, so that whichever of them it has, the screen stays on: the desktop's services
-// on the session bus (DesktopInhibitor) and the X server's own screen saver (X11ScreenSaver).
+// on the session bus (DesktopInhibitor), the X server's own screen saver (X11ScreenSaver) and
+// the Wayland compositor's idle inhibition on the window's surface (WaylandIdleInhibitor).
 // A way that is missing is skipped in silence; nothing is ever started for it.
 //
 // Use it from the GUI thread only, and destroy it before the application object.
@@ -58,15 +60,16 @@ public:
     bool busy() const;
 
 private:
-    enum Way { DesktopServices, XServer, ThreadState };
+    enum Way { DesktopServices, XServer, Compositor, ThreadState, WayCount };
     void note(Way way, const QString& what);
 
     bool wanted_ = false;
-    bool noted_[3] = {};
+    bool noted_[WayCount] = {};
 #ifdef Q_OS_WIN
     bool held_ = false;
 #else
     DesktopInhibitor desktop_{this};
     X11ScreenSaver x11_;
+    WaylandIdleInhibitor wayland_{this};
 #endif
 };

@@ -10,6 +10,9 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libgl-dev
     libxcb1-dev libxcb-screensaver0-dev
+    # the Wayland client library, the idle-inhibit protocol and its scanner, Qt's private GUI
+    # headers (a window's Wayland surface), and Qt's Wayland platform
+    libwayland-dev wayland-protocols qt6-base-private-dev qt6-wayland
     # the faces the windows map their Japanese fonts to first, and the font cache
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
@@ -28,6 +31,9 @@ test_packages=(
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
+    # Wayland compositors without a screen (weston; sway with its idle watcher) and the
+    # accessibility bus, through which the Wayland tests drive the program
+    weston sway swayidle at-spi2-core
     binutils-mingw-w64-x86-64
     desktop-file-utils appstream
     clang libclang-rt-14-dev
