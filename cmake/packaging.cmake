@@ -3,7 +3,12 @@
 include(GNUInstallDirs)
 
 if(TARGET zelvorin)
-    install(TARGETS zelvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # On Windows the program stands at the top of its folder, beside the DLLs it loads.
+    if(WIN32)
+        install(TARGETS zelvorin RUNTIME DESTINATION .)
+    else()
+        install(TARGETS zelvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
 
     if(WIN32)
         # Icon, manifest and version information of zelvorin.exe. The .rc names the .ico and
@@ -54,5 +59,25 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvorin developers <developers@zelvorin.in
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6dbus6 (>= 6.4), qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk")
+
+# The installer, zelvorin-<version>-setup.exe in the build folder: the installed tree packed by
+# NSIS (resources/zelvorin.nsi).
+find_program(ZELVORIN_MAKENSIS makensis)
+if(WIN32 AND TARGET zelvorin AND ZELVORIN_MAKENSIS)
+    set(installer_dir ${PROJECT_BINARY_DIR}/installer)
+    set(setup ${PROJECT_BINARY_DIR}/zelvorin-${PROJECT_VERSION}-setup.exe)
+    add_custom_target(windows_installer
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${installer_dir}
+        COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${installer_dir}/stage --strip
+        COMMAND ${CMAKE_COMMAND} -DSTAGE=${installer_dir}/stage -DOUT=${installer_dir}
+                -P ${PROJECT_SOURCE_DIR}/cmake/installer-files.cmake
+        COMMAND ${ZELVORIN_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DPUBLISHER=${CPACK_PACKAGE_VENDOR}"
+                -DFILES=${installer_dir} -DICON=${PROJECT_SOURCE_DIR}/resources/zelvorin.ico
+                -DOUTFILE=${setup} ${PROJECT_SOURCE_DIR}/resources/zelvorin.nsi
+        DEPENDS zelvorin
+        BYPRODUCTS ${setup}
+        COMMENT "Making the installer zelvorin-${PROJECT_VERSION}-setup.exe"
+        VERBATIM)
+endif()
 
 include(CPack)

@@ -20,6 +20,17 @@ bool isEnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The key's virtual-key code. Windows gives every key its own, after the keyboard's layout, and
+// so does the on-screen keypad; elsewhere it comes from Qt's key by the table.
+quint16 virtualKeyOf(const QKeyEvent* event)
+{
+#ifdef Q_OS_WIN
+    if (event->nativeVirtualKey() != 0)
+        return static_cast<quint16>(event->nativeVirtualKey());
+#endif
+    return virtualKeyFromQt(event->key(), event->modifiers());
+}
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent, const char* name)
@@ -51,7 +62,7 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
-    quint16 key = virtualKeyFromQt(event->key(), event->modifiers());
+    quint16 key = virtualKeyOf(event);
     if (key != 0 && OnKeyDown) {
         const bool completed = invokeHandler([&] { OnKeyDown(this, key, event->modifiers()); });
         if (!completed || key == 0) {

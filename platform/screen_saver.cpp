@@ -52,6 +52,22 @@ void ScreenSaverInhibitor::note(Way way, const QString& what)
 
 #ifdef Q_OS_WIN
 
+namespace {
+
+unsigned long systemExecutionState(unsigned long state)
+{
+    return SetThreadExecutionState(state);
+}
+
+ScreenSaverInhibitor::ExecutionStateCall setExecutionState = &systemExecutionState;
+
+} // namespace
+
+void ScreenSaverInhibitor::setExecutionStateCall(ExecutionStateCall call)
+{
+    setExecutionState = call ? call : &systemExecutionState;
+}
+
 // The execution state belongs to the thread that sets it, here the GUI thread; ES_CONTINUOUS
 // keeps it until it is set again.
 void ScreenSaverInhibitor::inhibit(const QString&, const QWidget*)
@@ -59,7 +75,7 @@ void ScreenSaverInhibitor::inhibit(const QString&, const QWidget*)
     wanted_ = true;
     if (held_)
         return;
-    held_ = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED) != 0;
+    held_ = setExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED) != 0;
     if (!held_)
         note(ThreadState, u"SetThreadExecutionState failed"_s);
 }
@@ -68,7 +84,7 @@ void ScreenSaverInhibitor::release()
 {
     wanted_ = false;
     if (held_)
-        SetThreadExecutionState(ES_CONTINUOUS);
+        setExecutionState(ES_CONTINUOUS);
     held_ = false;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+
+#ifndef Q_OS_WIN
 #include "platform/desktop_inhibitor.h"
 #include "platform/wayland_idle_inhibitor.h"
 #include "platform/x11_screen_saver.h"
-
-#include <QObject>
-#include <QString>
+#endif
 
 class QWidget;
 
@@ -58,6 +60,14 @@ public:
     // True while a call to a service, or the portal's Response, has not been answered; that
     // includes a call given up on, whose late grant is still to be given back.
     bool busy() const;
+
+#ifdef Q_OS_WIN
+    // SetThreadExecutionState's shape: the new state in, the previous one out (0: failed).
+    using ExecutionStateCall = unsigned long (*)(unsigned long state);
+    // Puts `call` in the place of SetThreadExecutionState, for tests: Wine takes the call but
+    // acts on nothing. nullptr restores the system's.
+    static void setExecutionStateCall(ExecutionStateCall call);
+#endif
 
 private:
     enum Way { DesktopServices, XServer, Compositor, ThreadState, WayCount };

@@ -2,6 +2,7 @@
 # Installs the Debian packages that Zelvorin's commands call directly, for one of them:
 #   run      building and running it (scripts/run.sh)
 #   package  those, and making its Debian package with cpack
+#   windows  building the program for Windows and testing it under Wine (scripts/windows.sh)
 #   test     all of the above, and the tests and benchmarks (scripts/test.sh); the default
 # Skips what is already there; uses sudo when not run as root.
 set -euo pipefail
@@ -19,6 +20,20 @@ run_packages=(
 package_packages=(
     # cpack reads the program's libraries with dpkg-shlibdeps, and finds the program with file
     dpkg-dev file
+)
+windows_packages=(
+    cmake ninja-build
+    # the host's Qt tools (moc, rcc, uic) of the same version as the Windows Qt built from
+    # Debian's source, which dpkg-source unpacks; the MinGW-w64 cross compiler with the posix
+    # thread model that Qt needs; Wine to run the tests; NSIS for the installer
+    qt6-base-dev qt6-base-dev-tools dpkg-dev
+    g++-mingw-w64-x86-64-posix
+    wine wine64
+    nsis
+    # a virtual display for Wine, a window manager and the tools that drive the real program,
+    # and the fonts the offscreen platform reads under Wine
+    xvfb xauth openbox xdotool x11-utils
+    fonts-ipafont-gothic fonts-dejavu-core
 )
 test_packages=(
     # the other face the windows can map to, which the test machines have always had
@@ -44,9 +59,14 @@ test_packages=(
 case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-    test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
+    test)
+        # Each package once, in the order first named.
+        mapfile -t packages < <(printf '%s\n' "${run_packages[@]}" "${package_packages[@]}" \
+            "${windows_packages[@]}" "${test_packages[@]}" | awk '!seen[$0]++')
+        ;;
     *)
-        echo "usage: install-deps.sh [run|package|test]" >&2
+        echo "usage: install-deps.sh [run|package|windows|test]" >&2
         exit 2
         ;;
 esac

@@ -238,6 +238,8 @@ void TestMainWindow::numberFieldsAreFixedPitch()
         for (QChar c : u" 123456789.-"_s)
             QVERIFY2(metrics.horizontalAdvance(c) == digit, qPrintable(QFontInfo(e->font()).family() + c));
     }
+    // Asked for by the design's own face, which the IPA face stands in for where it is missing.
+    QCOMPARE(Form1->Edit1.font().family(), u"ＭＳ ゴシック"_s);
     QCOMPARE(QFontInfo(Form1->Edit1.font()).family(), u"IPAGothic"_s);
     // Japanese texts have a face that holds them.
     QVERIFY(QFontMetrics(Form1->Edit8.font()).inFontUcs4(U'も'));

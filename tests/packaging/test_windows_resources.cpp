@@ -1,15 +1,23 @@
 // The resources of zelvorin.exe: the icon, the manifest and the version numbers Explorer shows.
-// A Windows build reads them back from the built program; elsewhere the build compiles
-// zelvorin.rc with the MinGW resource compiler as a Windows build would. Either way the build
-// leaves them in a .res file for this test. Also checks that the committed zelvorin.ico is still
-// the XPM icon.
+// A Windows build reads them from the built program as Windows does, through the system's
+// resource functions; elsewhere the build compiles zelvorin.rc with the MinGW resource compiler
+// as a Windows build would, and this reads the .res file. Also checks that the committed
+// zelvorin.ico is still the XPM icon.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QTest>
 #include <QtEndian>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +65,14 @@ QString utf16z(const QByteArray& data, qsizetype& at)
     return text;
 }
 
+struct Resource {
+    QString type, name;
+    quint16 language = 0;
+    QByteArray data;
+};
+
+#ifndef Q_OS_WIN
+
 // A resource type or name in a .res header: "#n" for a number, else the name.
 QString typeOrName(const QByteArray& data, qsizetype& at)
 {
@@ -67,12 +83,6 @@ QString typeOrName(const QByteArray& data, qsizetype& at)
     }
     return utf16z(data, at);
 }
-
-struct Resource {
-    QString type, name;
-    quint16 language = 0;
-    QByteArray data;
-};
 
 // The entries of a 32-bit .res file, without the empty entry that opens it.
 QList<Resource> parseRes(const QByteArray& res)
@@ -95,6 +105,63 @@ QList<Resource> parseRes(const QByteArray& res)
     }
     return resources;
 }
+
+#else
+
+// A resource type or name as the system gives it: "#n" for a number, else the name.
+QString typeOrName(LPCWSTR id)
+{
+    if (IS_INTRESOURCE(id))
+        return u"#%1"_s.arg(reinterpret_cast<quintptr>(id));
+    return QString::fromWCharArray(id);
+}
+
+// The walk over a program's resources: types, their names, the names' languages.
+struct ResourceWalk {
+    HMODULE module;
+    QList<Resource>* resources;
+    LPCWSTR type = nullptr;
+    LPCWSTR name = nullptr;
+};
+
+BOOL CALLBACK onLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param)
+{
+    auto* walk = reinterpret_cast<ResourceWalk*>(param);
+    const HRSRC found = FindResourceExW(walk->module, walk->type, walk->name, language);
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(walk->module, found)));
+    walk->resources->append({typeOrName(walk->type), typeOrName(walk->name), language,
+                             QByteArray(data, SizeofResource(walk->module, found))});
+    return TRUE;
+}
+
+BOOL CALLBACK onName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param)
+{
+    auto* walk = reinterpret_cast<ResourceWalk*>(param);
+    walk->type = type;
+    walk->name = name;
+    return EnumResourceLanguagesW(module, type, name, onLanguage, param);
+}
+
+BOOL CALLBACK onType(HMODULE module, LPWSTR type, LONG_PTR param)
+{
+    return EnumResourceNamesW(module, type, onName, param);
+}
+
+// Every resource of a program, as Windows finds it in the file.
+QList<Resource> programResources(const QString& path)
+{
+    QList<Resource> resources;
+    const HMODULE module = LoadLibraryExW(reinterpret_cast<LPCWSTR>(path.utf16()), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return resources;
+    ResourceWalk walk{module, &resources};
+    EnumResourceTypesW(module, onType, reinterpret_cast<LONG_PTR>(&walk));
+    FreeLibrary(module);
+    return resources;
+}
+
+#endif
 
 // One node of a VERSIONINFO tree: a key, its value and its children.
 struct VersionNode {
@@ -166,9 +233,14 @@ class TestWindowsResources : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+#ifdef Q_OS_WIN
+        resources = programResources(QDir::toNativeSeparators(QStringLiteral(ZELVORIN_PROGRAM)));
+        QVERIFY2(!resources.isEmpty(), ZELVORIN_PROGRAM);
+#else
         const QByteArray res = readFile(QStringLiteral(ZELVORIN_RES_FILE));
         QVERIFY2(!res.isEmpty(), ZELVORIN_RES_FILE);
         resources = parseRes(res);
+#endif
         if (const Resource* r = find(u"#16"_s, u"#1"_s)) {
             version = parseVersionNode(r->data, 0);
             if (version.value.size() >= 52) {
@@ -198,7 +270,10 @@ private Q_SLOTS:
         QVERIFY(!r->data.isEmpty());
     }
 
-    void nothingElse() { QCOMPARE(resources.size(), 4); }
+    void nothingElse()
+    {
+        QCOMPARE(resources.size(), 4);
+    }
 
     void manifestIsTheFile()
     {
