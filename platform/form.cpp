@@ -95,17 +95,54 @@ void TForm::setOwner(TForm* owner)
                    | Qt::WindowCloseButtonHint);
 }
 
-void TForm::prepareOwnedWindow()
+void TForm::setDesign(const QSize& clientSize, const FontStyle& font, std::span<const LayoutRow> layout)
+{
+    designSize_ = clientSize;
+    designFont_ = &font;
+    designLayout_ = layout;
+    designScale_ = 1.0;
+    resize(clientSize);
+    setFont(fontFromStyle(font));
+    applyLayout(this, layout);
+}
+
+void TForm::fitToMonitor()
+{
+    if (!designFont_)
+        return;
+    // Until the window system has framed the window its frame counts as nothing. The monitor is
+    // the window's own, whose scaling it is drawn at.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const qreal scale = fitScale(designSize_, frame, screen()->availableGeometry().size());
+    if (qFuzzyCompare(scale, designScale_))
+        return;
+    designScale_ = scale;
+    setFont(fontFromStyle(*designFont_, scale));
+    scaleLayout(this, designLayout_, scale);
+    resize(scaledRect(QRect(QPoint(), designSize_), scale).size());
+}
+
+void TForm::prepareWindow()
 {
     create();
     QWindow* window = windowHandle();
+    window->installEventFilter(this);
+    // Queued: the window tells of its new monitor in the middle of taking its new geometry, which
+    // would undo a resize made then.
+    connect(window, &QWindow::screenChanged, this, &TForm::fitToMonitor,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    exposurePending_ = true;
+    if (owner_)
+        prepareOwnedWindow();
+    fitToMonitor();
+}
+
+void TForm::prepareOwnedWindow()
+{
+    QWindow* window = windowHandle();
     if (owner_->windowHandle())
         window->setTransientParent(owner_->windowHandle());
-    if (!windowsHavePositions())
-        return;
-    window->installEventFilter(this);
-    placementPending_ = true;
-    if (!keptPlace_)
+    if (!windowsHavePositions() || !keptPlace_)
         return; // the window system chooses the first place
     const QRect place = onOwnersMonitor(*keptPlace_);
     // Given to the window itself, the place also reaches the window system as one the user
@@ -138,13 +175,17 @@ void TForm::checkPlacement()
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The first exposure of a showing comes once the window system has placed the window. A
-    // window manager may still tell where it went a moment later, so look once more then.
-    if (placementPending_ && watched == windowHandle() && event->type() == QEvent::Expose
+    // The first exposure of a showing comes once the window system has framed and placed the
+    // window. A window manager may still tell where it went a moment later, so look once more
+    // then.
+    if (exposurePending_ && watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
-        placementPending_ = false;
-        checkPlacement();
-        QTimer::singleShot(kPlacementSettleMs, this, &TForm::checkPlacement);
+        exposurePending_ = false;
+        fitToMonitor();
+        if (owner_ && windowsHavePositions()) {
+            checkPlacement();
+            QTimer::singleShot(kPlacementSettleMs, this, &TForm::checkPlacement);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -152,17 +193,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (owner_ && !event->spontaneous()) {
+    if (event->spontaneous())
+        return;
+    exposurePending_ = false;
+    if (owner_)
         keptPlace_ = windowHandle() ? windowHandle()->geometry() : geometry();
-        placementPending_ = false;
-    }
 }
 
 void TForm::Show()
 {
     raiseEvent(OnShow, this);
-    if (owner_)
-        prepareOwnedWindow();
+    prepareWindow();
     show();
     giveFocusOnShow();
     activateShownWindow(this);
