@@ -142,13 +142,29 @@ void TForm::prepareOwnedWindow()
     QWindow* window = windowHandle();
     if (owner_->windowHandle())
         window->setTransientParent(owner_->windowHandle());
-    if (!windowsHavePositions() || !keptPlace_)
+    if (!keptPlace_)
         return; // the window system chooses the first place
+    // The dialog reopens as a normal window at its normal place, never filling the screen with
+    // the keypad in a corner.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!windowsHavePositions()) {
+        resize(keptPlace_->size());
+        return;
+    }
     const QRect place = onOwnersMonitor(*keptPlace_);
     // Given to the window itself, the place also reaches the window system as one the user
     // chose, which a window manager keeps instead of placing the window anew.
     setGeometry(place);
     window->setGeometry(place);
+}
+
+QRect TForm::normalPlace() const
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return normalGeometry();
+    // The window's own geometry: when a window manager overrides the place asked for, only the
+    // window learns where it really went.
+    return windowHandle() ? windowHandle()->geometry() : geometry();
 }
 
 QRect TForm::onOwnersMonitor(const QRect& place) const
@@ -165,8 +181,6 @@ void TForm::checkPlacement()
 {
     if (!isVisible())
         return;
-    // The window's own geometry, not the widget's: when a window manager overrides the place
-    // asked for, only the window learns where it really went.
     const QRect now = windowHandle()->geometry();
     const QRect place = onOwnersMonitor(now);
     if (place != now)
@@ -197,7 +211,7 @@ void TForm::hideEvent(QHideEvent* event)
         return;
     exposurePending_ = false;
     if (owner_)
-        keptPlace_ = windowHandle() ? windowHandle()->geometry() : geometry();
+        keptPlace_ = normalPlace();
 }
 
 void TForm::Show()

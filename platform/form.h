@@ -36,8 +36,8 @@ void activateShownWindow(QWidget* window);
 //
 // A form with an owner is the owner's dialog: the window system keeps it above the owner and
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
-// system places it at its first showing; from then on it reopens where it was left, dragged
-// there or not. At every showing, once it has been placed, a dialog found on
+// system places it at its first showing; from then on it reopens, in its normal state, where it
+// was left, dragged there or not. At every showing, once it has been placed, a dialog found on
 // another monitor than its owner's moves to the same offset on the owner's monitor.
 class TForm : public QWidget {
     Q_OBJECT
@@ -94,6 +94,8 @@ private:
     void prepareOwnedWindow();
     // Draws the design at the scale that fits the form's monitor.
     void fitToMonitor();
+    // The client rectangle of the form in its normal state, also while maximised.
+    QRect normalPlace() const;
     // `place`, a client rectangle of this form, moved onto the owner's monitor when the form
     // stands on another one.
     QRect onOwnersMonitor(const QRect& place) const;
@@ -107,7 +109,8 @@ private:
     int modalResult_ = mrNone;
     QPointer<QWidget> activeControl_;
     TForm* owner_ = nullptr;
-    // The client rectangle the dialog had when it was last hidden, once it has been shown.
+    // The client rectangle the dialog had in its normal state when it was last hidden, once it
+    // has been shown.
     std::optional<QRect> keptPlace_;
     // Set at each showing until the window system has placed and framed the window.
     bool exposurePending_ = false;
