@@ -124,6 +124,8 @@ void TForm::fitToMonitor()
 
 void TForm::prepareWindow()
 {
+    if (owner_ && keptPlace_ && windowsHavePositions() && !QGuiApplication::screenAt(keptPlace_->center()))
+        placeAnew();
     create();
     QWindow* window = windowHandle();
     window->installEventFilter(this);
@@ -156,6 +158,17 @@ void TForm::prepareOwnedWindow()
     // chose, which a window manager keeps instead of placing the window anew.
     setGeometry(place);
     window->setGeometry(place);
+}
+
+// A place on no monitor (its monitor was switched off or unplugged) is no place. Only a window
+// the program never placed is placed by the window system as a new window is, so the dialog
+// gets a new native window, at the position a new widget has.
+void TForm::placeAnew()
+{
+    keptPlace_.reset();
+    destroy();
+    move(QPoint());
+    setAttribute(Qt::WA_Moved, false);
 }
 
 QRect TForm::normalPlace() const

@@ -37,8 +37,9 @@ void activateShownWindow(QWidget* window);
 // A form with an owner is the owner's dialog: the window system keeps it above the owner and
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
 // system places it at its first showing; from then on it reopens, in its normal state, where it
-// was left, dragged there or not. At every showing, once it has been placed, a dialog found on
-// another monitor than its owner's moves to the same offset on the owner's monitor.
+// was left, dragged there or not, unless that place lies on no monitor any more: then it is
+// placed anew, as at its first showing. At every showing, once it has been placed, a dialog
+// found on another monitor than its owner's moves to the same offset on the owner's monitor.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -92,6 +93,7 @@ private:
     void onFocusChanged(QWidget* now);
     void prepareWindow();
     void prepareOwnedWindow();
+    void placeAnew();
     // Draws the design at the scale that fits the form's monitor.
     void fitToMonitor();
     // The client rectangle of the form in its normal state, also while maximised.
