@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -192,8 +191,6 @@ QRect TForm::onOwnersMonitor(const QRect& place) const
 
 void TForm::checkPlacement()
 {
-    if (!isVisible())
-        return;
     const QRect now = windowHandle()->geometry();
     const QRect place = onOwnersMonitor(now);
     if (place != now)
@@ -203,16 +200,14 @@ void TForm::checkPlacement()
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The first exposure of a showing comes once the window system has framed and placed the
-    // window. A window manager may still tell where it went a moment later, so look once more
-    // then.
+    // window: a window manager places a window before it maps it, also where it overrides the
+    // place asked for. The place is corrected then and only then; a later move is the user's.
     if (exposurePending_ && watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
         exposurePending_ = false;
         fitToMonitor();
-        if (owner_ && windowsHavePositions()) {
+        if (owner_ && windowsHavePositions())
             checkPlacement();
-            QTimer::singleShot(kPlacementSettleMs, this, &TForm::checkPlacement);
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

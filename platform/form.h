@@ -38,8 +38,9 @@ void activateShownWindow(QWidget* window);
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
 // system places it at its first showing; from then on it reopens, in its normal state, where it
 // was left, dragged there or not, unless that place lies on no monitor any more: then it is
-// placed anew, as at its first showing. At every showing, once it has been placed, a dialog
-// found on another monitor than its owner's moves to the same offset on the owner's monitor.
+// placed anew, as at its first showing. At every showing, once the window system has placed
+// it, a dialog found on another monitor than its owner's moves to the same offset on the
+// owner's monitor; a place the user gives it after that is the user's.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -103,9 +104,6 @@ private:
     QRect onOwnersMonitor(const QRect& place) const;
     // Moves a shown dialog onto its owner's monitor, if the window system put it elsewhere.
     void checkPlacement();
-
-    // How long after its first exposure a dialog's place is looked at once more.
-    static constexpr int kPlacementSettleMs = 250;
 
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
