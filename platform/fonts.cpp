@@ -23,11 +23,12 @@ void mapFontFaces()
                                {u"DejaVu Sans"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
 }
 
-QFont fontFromStyle(const FontStyle& style)
+QFont fontFromStyle(const FontStyle& style, qreal scale)
 {
     const QString face = QString::fromUtf16(style.face);
     QFont font(face);
-    font.setPixelSize(style.height < 0 ? -style.height : style.height);
+    const int height = style.height < 0 ? -style.height : style.height;
+    font.setPixelSize(qRound(height * scale));
     font.setBold(style.bold);
     if (face == QStringView(FontFace::FixedGothic))
         font.setStyleHint(QFont::Monospace);

@@ -23,7 +23,8 @@ struct FontStyle {
     bool bold;
 };
 
-QFont fontFromStyle(const FontStyle& style);
+// The style's font, its height drawn at `scale` times the designed pixels.
+QFont fontFromStyle(const FontStyle& style, qreal scale = 1.0);
 
 // Gives a control the font and its colour.
 class QWidget;

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -95,23 +94,89 @@ void TForm::setOwner(TForm* owner)
                    | Qt::WindowCloseButtonHint);
 }
 
+void TForm::setDesign(const QSize& clientSize, const FontStyle& font, std::span<const LayoutRow> layout)
+{
+    designSize_ = clientSize;
+    designFont_ = &font;
+    designLayout_ = layout;
+    designScale_ = 1.0;
+    resize(clientSize);
+    setFont(fontFromStyle(font));
+    applyLayout(this, layout);
+}
+
+void TForm::fitToMonitor()
+{
+    if (!designFont_)
+        return;
+    // Until the window system has framed the window its frame counts as nothing. The monitor is
+    // the window's own, whose scaling it is drawn at.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const qreal scale = fitScale(designSize_, frame, screen()->availableGeometry().size());
+    if (qFuzzyCompare(scale, designScale_))
+        return;
+    designScale_ = scale;
+    setFont(fontFromStyle(*designFont_, scale));
+    scaleLayout(this, designLayout_, scale);
+    resize(scaledRect(QRect(QPoint(), designSize_), scale).size());
+}
+
+void TForm::prepareWindow()
+{
+    if (owner_ && keptPlace_ && windowsHavePositions() && !QGuiApplication::screenAt(keptPlace_->center()))
+        placeAnew();
+    create();
+    QWindow* window = windowHandle();
+    window->installEventFilter(this);
+    // Queued: the window tells of its new monitor in the middle of taking its new geometry, which
+    // would undo a resize made then.
+    connect(window, &QWindow::screenChanged, this, &TForm::fitToMonitor,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    exposurePending_ = true;
+    if (owner_)
+        prepareOwnedWindow();
+    fitToMonitor();
+}
+
 void TForm::prepareOwnedWindow()
 {
-    create();
     QWindow* window = windowHandle();
     if (owner_->windowHandle())
         window->setTransientParent(owner_->windowHandle());
-    if (!windowsHavePositions())
-        return;
-    window->installEventFilter(this);
-    placementPending_ = true;
     if (!keptPlace_)
         return; // the window system chooses the first place
+    // The dialog reopens as a normal window at its normal place, never filling the screen with
+    // the keypad in a corner.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!windowsHavePositions()) {
+        resize(keptPlace_->size());
+        return;
+    }
     const QRect place = onOwnersMonitor(*keptPlace_);
     // Given to the window itself, the place also reaches the window system as one the user
     // chose, which a window manager keeps instead of placing the window anew.
     setGeometry(place);
     window->setGeometry(place);
+}
+
+// A place on no monitor (its monitor was switched off or unplugged) is no place. Only a window
+// the program never placed is placed by the window system as a new window is, so the dialog
+// gets a new native window, at the position a new widget has.
+void TForm::placeAnew()
+{
+    keptPlace_.reset();
+    destroy();
+    move(QPoint());
+    setAttribute(Qt::WA_Moved, false);
+}
+
+QRect TForm::normalPlace() const
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return normalGeometry();
+    // The window's own geometry: when a window manager overrides the place asked for, only the
+    // window learns where it really went.
+    return windowHandle() ? windowHandle()->geometry() : geometry();
 }
 
 QRect TForm::onOwnersMonitor(const QRect& place) const
@@ -126,10 +191,6 @@ QRect TForm::onOwnersMonitor(const QRect& place) const
 
 void TForm::checkPlacement()
 {
-    if (!isVisible())
-        return;
-    // The window's own geometry, not the widget's: when a window manager overrides the place
-    // asked for, only the window learns where it really went.
     const QRect now = windowHandle()->geometry();
     const QRect place = onOwnersMonitor(now);
     if (place != now)
@@ -138,13 +199,15 @@ void TForm::checkPlacement()
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The first exposure of a showing comes once the window system has placed the window. A
-    // window manager may still tell where it went a moment later, so look once more then.
-    if (placementPending_ && watched == windowHandle() && event->type() == QEvent::Expose
+    // The first exposure of a showing comes once the window system has framed and placed the
+    // window: a window manager places a window before it maps it, also where it overrides the
+    // place asked for. The place is corrected then and only then; a later move is the user's.
+    if (exposurePending_ && watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
-        placementPending_ = false;
-        checkPlacement();
-        QTimer::singleShot(kPlacementSettleMs, this, &TForm::checkPlacement);
+        exposurePending_ = false;
+        fitToMonitor();
+        if (owner_ && windowsHavePositions())
+            checkPlacement();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -152,17 +215,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (owner_ && !event->spontaneous()) {
-        keptPlace_ = windowHandle() ? windowHandle()->geometry() : geometry();
-        placementPending_ = false;
-    }
+    if (event->spontaneous())
+        return;
+    exposurePending_ = false;
+    if (owner_)
+        keptPlace_ = normalPlace();
 }
 
 void TForm::Show()
 {
     raiseEvent(OnShow, this);
-    if (owner_)
-        prepareOwnedWindow();
+    prepareWindow();
     show();
     giveFocusOnShow();
     activateShownWindow(this);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/events.h"
+#include "platform/fonts.h"
+#include "platform/layout.h"
 
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <optional>
+#include <span>
 
 class QEventLoop;
 
@@ -25,11 +28,19 @@ void activateShownWindow(QWidget* window);
 // nothing. It remembers the control that had the focus and gives the focus back to it at the
 // next showing; the first showing focuses the first tab stop.
 //
+// A form with a design (a client size, a font and a layout table in designed pixels) follows
+// the desktop's scaling, and where its window, framed, would not fit the available area of its
+// monitor (the monitor less its panels), the whole design is drawn uniformly smaller, just
+// enough to fit. The fit is looked at when the form is shown, again once the window system has
+// framed it (the frame is known only then), and when it moves to another monitor.
+//
 // A form with an owner is the owner's dialog: the window system keeps it above the owner and
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
-// system places it at its first showing; from then on it reopens where it was left, dragged
-// there or not. At every showing, once it has been placed, a dialog found on another monitor
-// than its owner's moves to the same offset on the owner's monitor.
+// system places it at its first showing; from then on it reopens, in its normal state, where it
+// was left, dragged there or not, unless that place lies on no monitor any more: then it is
+// placed anew, as at its first showing. At every showing, once the window system has placed
+// it, a dialog found on another monitor than its owner's moves to the same offset on the
+// owner's monitor; a place the user gives it after that is the user's.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -42,7 +53,10 @@ public:
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
-    void setClientSize(int width, int height) { resize(width, height); }
+
+    // Gives the form its design, all in designed pixels: its client size, its own font and the
+    // layout table of its controls, which must outlive the form. Builds the layout as designed.
+    void setDesign(const QSize& clientSize, const FontStyle& font, std::span<const LayoutRow> layout);
 
     // Shows the form modelessly: the show handler, then the window, then the focus.
     void Show();
@@ -78,22 +92,32 @@ private:
 
     void giveFocusOnShow();
     void onFocusChanged(QWidget* now);
+    void prepareWindow();
     void prepareOwnedWindow();
+    void placeAnew();
+    // Draws the design at the scale that fits the form's monitor.
+    void fitToMonitor();
+    // The client rectangle of the form in its normal state, also while maximised.
+    QRect normalPlace() const;
     // `place`, a client rectangle of this form, moved onto the owner's monitor when the form
     // stands on another one.
     QRect onOwnersMonitor(const QRect& place) const;
     // Moves a shown dialog onto its owner's monitor, if the window system put it elsewhere.
     void checkPlacement();
 
-    // How long after its first exposure a dialog's place is looked at once more.
-    static constexpr int kPlacementSettleMs = 250;
-
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
     QPointer<QWidget> activeControl_;
     TForm* owner_ = nullptr;
-    // The client rectangle the dialog had when it was last hidden, once it has been shown.
+    // The client rectangle the dialog had in its normal state when it was last hidden, once it
+    // has been shown.
     std::optional<QRect> keptPlace_;
-    // Set at each showing until the window system has placed the window.
-    bool placementPending_ = false;
+    // Set at each showing until the window system has placed and framed the window.
+    bool exposurePending_ = false;
+
+    // The design, and the scale it is drawn at to fit the monitor.
+    QSize designSize_;
+    const FontStyle* designFont_ = nullptr;
+    std::span<const LayoutRow> designLayout_;
+    qreal designScale_ = 1.0;
 };

@@ -56,7 +56,21 @@ void appendTabChain(QWidget* window, const QString& parentName, std::span<const 
     }
 }
 
+QRect designedRect(const LayoutRow& row)
+{
+    return QRect(row.left, row.top, row.width, row.height);
+}
+
 } // namespace
+
+QRect scaledRect(const QRect& designed, qreal scale)
+{
+    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
+    const int left = scaled(designed.left());
+    const int top = scaled(designed.top());
+    return QRect(left, top, scaled(designed.left() + designed.width()) - left,
+                 scaled(designed.top() + designed.height()) - top);
+}
 
 void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
 {
@@ -66,7 +80,7 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
                  && control->parentWidget()->objectName() == QString::fromLatin1(row.parent));
         if (row.font)
             applyFontStyle(control, *row.font);
-        control->setGeometry(row.left, row.top, row.width, row.height);
+        control->setGeometry(designedRect(row));
         if (auto* edit = qobject_cast<TEdit*>(control)) {
             edit->setReadOnly(row.readOnly);
             edit->setTabStop(row.tabStop);
@@ -85,4 +99,17 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
     appendTabChain(window, window->objectName(), rows, chain);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void scaleLayout(QWidget* window, std::span<const LayoutRow> rows, qreal scale)
+{
+    for (const LayoutRow& row : rows) {
+        QWidget* control = findControl(window, row.name);
+        control->setGeometry(scaledRect(designedRect(row), scale));
+        if (row.font)
+            control->setFont(fontFromStyle(*row.font, scale));
+        // A label takes the size of its text; only its place comes from the table.
+        if (auto* label = qobject_cast<TLabel*>(control))
+            label->adjustSize();
+    }
 }

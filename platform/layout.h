@@ -2,6 +2,8 @@
 
 #include "platform/fonts.h"
 
+#include <QRect>
+
 #include <span>
 
 class QWidget;
@@ -25,3 +27,11 @@ struct LayoutRow {
 // (later rows on top, as they were created) and chains the Tab order by the tab orders,
 // depth first through panels and groups.
 void applyLayout(QWidget* window, std::span<const LayoutRow> rows);
+
+// Draws the controls of a window laid out by applyLayout() at `scale` times their designed
+// positions, sizes and font heights; 1 is the design.
+void scaleLayout(QWidget* window, std::span<const LayoutRow> rows, qreal scale);
+
+// A designed rectangle drawn at `scale`. Its edges are scaled, not its size, so controls that
+// meet as designed still meet.
+QRect scaledRect(const QRect& designed, qreal scale);

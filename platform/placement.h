@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QScreen;
@@ -17,6 +18,14 @@ QScreen* monitorOf(const QWidget* window);
 // top-left corner in it.
 QRect sameOffsetOn(const QRect& place, const QRect& frame, const QRect& from, const QRect& to,
                    const QRect& toArea);
+
+// The scale at which a window designed with a client area of `design` pixels is drawn so that,
+// with its frame, it fits `area` (a monitor less its panels): 1 where it fits as designed, else
+// just small enough to fit, but never below kMinimumFitScale.
+qreal fitScale(const QSize& design, const QMargins& frame, const QSize& area);
+// Below half their size the windows' texts are too small to read: a window that would need
+// less stands out of the area instead, where the window system lets the user move it.
+inline constexpr qreal kMinimumFitScale = 0.5;
 
 // Whether the window system lets a program place its windows (not so on Wayland).
 bool windowsHavePositions();

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void reopensWhereItWasLeft();
     void followsTheMainWindowToAnotherMonitor_data();
     void followsTheMainWindowToAnotherMonitor();
+    void placeOnNoMonitorIsNoPlace();
 
 private:
     void openDialog(const std::function<void(TForm2*)>& whileOpen);
@@ -151,6 +152,21 @@ void TestMonitors::followsTheMainWindowToAnotherMonitor()
     // And back, when the main window returns.
     Form1->move(100, 100);
     openDialog([&](TForm2* dialog) { QCOMPARE(monitorName(dialog), u"left"_s); });
+}
+
+// The monitor the dialog was left on is switched off or unplugged between two openings, so its
+// place lies on no monitor: it opens as at its first opening, on the main window's monitor, not
+// out of sight behind the desk's edge.
+void TestMonitors::placeOnNoMonitorIsNoPlace()
+{
+    Form1->move(100, 100);
+    Form1->Show();
+    openDialog([](TForm2* dialog) { dialog->move(2400, 300); }); // right of the right monitor
+    QCOMPARE(QGuiApplication::screenAt(QPoint(2400 + 170, 300 + 200)), nullptr);
+    openDialog([](TForm2* dialog) {
+        QTRY_COMPARE(dialog->pos(), QPoint(0, 0));
+        QCOMPARE(monitorName(dialog), u"left"_s);
+    });
 }
 
 QTEST_MAIN(TestMonitors)

@@ -51,14 +51,12 @@ TForm1::TForm1()
 {
     setObjectName(u"Form1"_s);
     setCaption(u"Zelvorin Ver.2.12"_s);
-    setClientSize(kMainWindowWidth, kMainWindowHeight);
-    setFont(fontFromStyle(kMainWindowFont));
     setWindowIcon(applicationIcon());
 
     RadioGroup1.setItems(radioItems());
     RadioGroup1.setColumns(3);
     RadioGroup1.setItemIndex(0);
-    applyLayout(this, mainWindowLayout());
+    setDesign(QSize(kMainWindowWidth, kMainWindowHeight), kMainWindowFont, mainWindowLayout());
     wireEvents();
 }
 

@@ -51,14 +51,12 @@ TForm2::TForm2()
 {
     setObjectName(u"Form2"_s);
     setCaption(u"かずの　にゅうりょく"_s);
-    setClientSize(kClientWidth, kClientHeight);
-    setFont(fontFromStyle(kDialogFont));
     setWindowIcon(applicationIcon());
 
     TouchKeyboard1.setLayout(u"NumPad"_s);
     TouchKeyboard1.setCaptionOverride(u"Backspace"_s, u"けす"_s);
     TouchKeyboard1.setCaptionOverride(u"Enter"_s, u"エンター"_s);
-    applyLayout(this, kLayout);
+    setDesign(QSize(kClientWidth, kClientHeight), kDialogFont, kLayout);
     Edit2.setAutoSelect(true);
     Edit2.setInputMethodEnabled(false);
 

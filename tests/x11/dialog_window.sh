@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The number dialog under a window manager, as a desktop shows it: the main window's dialog
 # (transient for it, a dialog window, one taskbar entry for the program), reopened exactly where
-# the user dragged it, and no further off at each later opening.
+# the user dragged it, and no further off at each later opening; closed while maximised, it
+# reopens at its normal size and place.
 set -euo pipefail
 program=${1:?usage: dialog_window.sh PROGRAM LAYOUT_POINTS} layout_points=${2:?}
 x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -54,3 +55,16 @@ for opening in second third; do
         || fail "the $opening opening is at $now_x $now_y, not where it was left ($dragged_x $dragged_y)"
 done
 echo "PASS: the dialog reopens where it was dragged"
+
+# Maximised with the window manager (its title bar's button) and closed so.
+wmctrl -i -r "$dialog" -b add,maximized_vert,maximized_horz
+sleep 0.5
+read -r width height < <(client_size "$dialog")
+[ "$width" -gt 339 ] || fail "the dialog did not maximise: $width x $height"
+close_dialog
+open_dialog
+read -r width height < <(client_size "$dialog")
+read -r now_x now_y < <(client_position "$dialog")
+[ "$width $height $now_x $now_y" = "339 403 $dragged_x $dragged_y" ] \
+    || fail "closed maximised, it reopens $width x $height at $now_x $now_y, not 339 x 403 at $dragged_x $dragged_y"
+echo "PASS: closed maximised, the dialog reopens at its normal size and place"

@@ -27,9 +27,9 @@ start_x_server() {
     export DISPLAY=":$display"
 }
 
-# One monitor of 1280 × 1024. -noreset keeps the server's settings (the screen saver's
-# timeout) when the last client goes.
-start_xvfb() { start_x_server Xvfb -noreset -screen 0 1280x1024x24; }
+# One monitor, of 1280 × 1024 or of the size given ($1: WIDTHxHEIGHT). -noreset keeps the
+# server's settings (the screen saver's timeout) when the last client goes.
+start_xvfb() { start_x_server Xvfb -noreset -screen 0 "${1:-1280x1024}x24"; }
 
 # Two monitors of 1280 × 1024 side by side, on the X.Org server with its dummy driver.
 start_two_monitors() {
@@ -109,6 +109,11 @@ wait_for_no_dialog() {
 # The top-left corner of a window's client area on the screen: "X Y".
 client_position() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+# The size of a window's client area: "WIDTH HEIGHT".
+client_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w, h}'
 }
 
 # Waits until the program has ended and checks its exit code.
