@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks that every C++ source keeps the checked-in format, then builds
 # and runs every test: a release build with warnings as errors (the real program under valgrind
-# among them), the same under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
-# target of the text-to-integer conversion.
+# among them), the same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target of
+# the text-to-integer conversion, and the Windows build with its installer, under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -29,3 +29,6 @@ echo "== fuzz target, bounded run"
 cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZELVORIN_WERROR=ON
 cmake --build "$root/build-fuzz" -j "$jobs"
 ctest --test-dir "$root/build-fuzz" --output-on-failure
+
+echo "== Windows build and tests, under Wine"
+bash "$root/scripts/windows.sh" test
