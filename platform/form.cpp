@@ -18,10 +18,6 @@ void activateShownWindow(QWidget* window)
 {
     window->raise();
     window->activateWindow();
-    // A platform that keeps the focus window across a hide and show reports no activation
-    // change, and the widgets would go on thinking no window is active.
-    if (QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window)
-        QApplication::setActiveWindow(window);
 }
 
 namespace {
@@ -155,6 +151,12 @@ void TForm::hideEvent(QHideEvent* event)
     if (owner_ && !event->spontaneous()) {
         keptPlace_ = windowHandle() ? windowHandle()->geometry() : geometry();
         placementPending_ = false;
+        // The owner takes the activation back, as window managers give it back to the window a
+        // dialog belongs to. Without a window manager nothing else would; and a platform that
+        // keeps the focus on the hidden dialog would report no activation at its next showing,
+        // so the widgets would go on thinking no window is active.
+        if (owner_->isVisible())
+            owner_->activateWindow();
     }
 }
 
