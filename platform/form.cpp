@@ -22,12 +22,24 @@ void activateShownWindow(QWidget* window)
 
 namespace {
 
-// Screen readers meet an owned form as a dialog, named by its caption.
-QAccessibleInterface* dialogAccessible(const QString&, QObject* object)
+// Screen readers meet a form by its caption, and an owned form as a dialog. The role is looked up
+// whenever a reader asks: Qt may make and keep a form's interface before the form has an owner.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm* form)
+        : QAccessibleWidget(form)
+    {}
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<const TForm*>(object())->owner() ? QAccessible::Dialog : QAccessibleWidget::role();
+    }
+};
+
+QAccessibleInterface* formAccessible(const QString&, QObject* object)
 {
-    auto* form = qobject_cast<TForm*>(object);
-    if (form && form->owner())
-        return new QAccessibleWidget(form, QAccessible::Dialog);
+    if (auto* form = qobject_cast<TForm*>(object))
+        return new FormAccessible(form);
     return nullptr;
 }
 
@@ -37,7 +49,7 @@ TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&dialogAccessible);
+        QAccessible::installFactory(&formAccessible);
         return true;
     }();
     Q_UNUSED(factoryInstalled);

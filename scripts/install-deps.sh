@@ -3,7 +3,9 @@
 #   run      building and running it (scripts/run.sh)
 #   package  those, and making its Debian package with cpack
 #   test     all of the above, and the tests and benchmarks (scripts/test.sh); the default
-# Skips what is already there; uses sudo when not run as root.
+# Skips what is already there; uses sudo when not run as root. Works on Debian 12 and 13: it
+# names packages both releases know, and where they differ, alternatives separated by "|" of
+# which it takes the first the release offers.
 set -euo pipefail
 
 run_packages=(
@@ -23,16 +25,17 @@ test_packages=(
     # virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
     # driver), a window manager and the tools that drive and inspect windows and the screen
     # saver, a private session bus, the Windows resource compiler, the desktop and metadata
-    # validators, clang with its sanitizer and libFuzzer runtimes, valgrind, and the formatter
-    # whose checked-in style the sources must keep
+    # validators, clang with its sanitizer and libFuzzer runtimes (the release's own version),
+    # valgrind, and the formatter: the version the checked-in style was written with where the
+    # release has it, else the release's own, with which the test command skips the format check
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
     binutils-mingw-w64-x86-64
     desktop-file-utils appstream
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     valgrind
-    clang-format
+    "clang-format-14|clang-format"
 )
 
 case "${1:-test}" in
@@ -45,11 +48,35 @@ case "${1:-test}" in
         ;;
 esac
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The first of the alternatives "a|b|c" that the package lists offer.
+offered() {
+    local alternatives
+    IFS='|' read -ra alternatives <<<"$1"
+    for p in "${alternatives[@]}"; do
+        if apt-cache show "$p" >/dev/null 2>&1; then
+            echo "$p"
+            return
+        fi
+    done
+    echo "None of $1 is offered by this release." >&2
+    return 1
+}
+
 missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+for entry in "${packages[@]}"; do
+    IFS='|' read -ra alternatives <<<"$entry"
+    have=false
+    for p in "${alternatives[@]}"; do
+        if installed "$p"; then
+            have=true
+            break
+        fi
+    done
+    $have || missing+=("$entry")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
@@ -61,6 +88,10 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install=()
+for entry in "${missing[@]}"; do
+    install+=("$(offered "$entry")")
+done
+echo "Installing: ${install[*]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${install[@]}"
