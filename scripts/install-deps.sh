@@ -16,26 +16,29 @@ run_packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 package_packages=(
-    # cpack reads the program's libraries with dpkg-shlibdeps, and finds the program with file
-    dpkg-dev file
+    # cpack reads the program's libraries with dpkg-shlibdeps, and finds the program with file;
+    # the build writes the AppStream metadata in the form of the release's AppStream
+    dpkg-dev file appstream
 )
 test_packages=(
     # the other face the windows can map to, which the test machines have always had
     fonts-noto-cjk
     # virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
     # driver), a window manager and the tools that drive and inspect windows and the screen
-    # saver, a private session bus, the Windows resource compiler, the desktop and metadata
-    # validators, clang with its sanitizer and libFuzzer runtimes (the release's own version),
+    # saver, a private session bus, the Windows resource compiler, the desktop entry's
+    # validator, clang with its sanitizer and libFuzzer runtimes (the release's own version),
     # valgrind, and the formatter: the version the checked-in style was written with where the
     # release has it, else the release's own, with which the test command skips the format check
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
     binutils-mingw-w64-x86-64
-    desktop-file-utils appstream
+    desktop-file-utils
     clang libclang-rt-dev
     valgrind
     "clang-format-14|clang-format"
+    # on Debian 12, the maker of the Debian 13 root that the release build is tested in too
+    debootstrap
 )
 
 case "${1:-test}" in
