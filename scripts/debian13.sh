@@ -33,6 +33,8 @@ unmount_all() {
     mounted=()
 }
 trap unmount_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Runs a command in the root $1, with the machine's kernel file systems and name servers.
 # Processes the command leaves behind in the root are ended, so that nothing holds the mounts.
