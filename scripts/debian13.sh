@@ -9,7 +9,7 @@ set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo ZELVORIN_CACHE="$cache" bash "${BASH_SOURCE[0]}" "$@"
+    exec sudo env ZELVORIN_CACHE="$cache" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
 suite=trixie
