@@ -25,21 +25,36 @@ exec 9>"$cache/debian13-root.lock"
 flock 9
 
 mounted=()
-unmount_all() {
-    local i
+entered=""
+# Ends what still runs in the root entered last, then undoes its mounts, innermost first.
+leave_root() {
+    local process i
+    if [ -n "$entered" ]; then
+        for i in 1 2 3 4 5; do
+            local left=0
+            for process in /proc/[0-9]*; do
+                if [ "$(readlink "$process/root" 2>/dev/null)" = "$entered" ]; then
+                    kill -9 "${process#/proc/}" 2>/dev/null || true
+                    left=1
+                fi
+            done
+            [ "$left" -eq 0 ] && break
+            sleep 0.2
+        done
+        entered=""
+    fi
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount --lazy "${mounted[i]}"
     done
     mounted=()
 }
-trap unmount_all EXIT
+trap leave_root EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Runs a command in the root $1, with the machine's kernel file systems and name servers.
-# Processes the command leaves behind in the root are ended, so that nothing holds the mounts.
 in_root() {
-    local dir=$1 fs process status=0
+    local dir=$1 fs status=0
     shift
     for fs in proc sys dev dev/pts dev/shm; do
         mkdir -p "$dir/$fs"
@@ -47,14 +62,12 @@ in_root() {
         mounted+=("$dir/$fs")
     done
     cp /etc/resolv.conf "$dir/etc/resolv.conf"
+    entered=$dir
+    # In the background, so that an interruption reaches the traps at once.
     chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" || status=$?
-    for process in /proc/[0-9]*; do
-        if [ "$(readlink "$process/root" 2>/dev/null)" = "$dir" ]; then
-            kill -9 "${process#/proc/}" 2>/dev/null || true
-        fi
-    done
-    unmount_all
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" &
+    wait $! || status=$?
+    leave_root
     return $status
 }
 
