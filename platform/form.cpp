@@ -17,20 +17,28 @@ void activateShownWindow(QWidget* window)
 {
     window->raise();
     window->activateWindow();
-    // A platform that keeps the focus window across a hide and show reports no activation
-    // change, and the widgets would go on thinking no window is active.
-    if (QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window)
-        QApplication::setActiveWindow(window);
 }
 
 namespace {
 
-// Screen readers meet an owned form as a dialog, named by its caption.
-QAccessibleInterface* dialogAccessible(const QString&, QObject* object)
+// Screen readers meet a form by its caption, and an owned form as a dialog. The role is looked up
+// whenever a reader asks: Qt may make and keep a form's interface before the form has an owner.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm* form)
+        : QAccessibleWidget(form)
+    {}
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<const TForm*>(object())->owner() ? QAccessible::Dialog : QAccessibleWidget::role();
+    }
+};
+
+QAccessibleInterface* formAccessible(const QString&, QObject* object)
 {
-    auto* form = qobject_cast<TForm*>(object);
-    if (form && form->owner())
-        return new QAccessibleWidget(form, QAccessible::Dialog);
+    if (auto* form = qobject_cast<TForm*>(object))
+        return new FormAccessible(form);
     return nullptr;
 }
 
@@ -40,7 +48,7 @@ TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&dialogAccessible);
+        QAccessible::installFactory(&formAccessible);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
@@ -218,8 +226,15 @@ void TForm::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     exposurePending_ = false;
-    if (owner_)
-        keptPlace_ = normalPlace();
+    if (!owner_)
+        return;
+    keptPlace_ = normalPlace();
+    // The owner takes the activation back, as window managers give it back to the window a
+    // dialog belongs to. Without a window manager nothing else would; and a platform that keeps
+    // the focus on the hidden dialog would report no activation at its next showing, so the
+    // widgets would go on thinking no window is active.
+    if (owner_->isVisible())
+        owner_->activateWindow();
 }
 
 void TForm::Show()

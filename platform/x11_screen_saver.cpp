@@ -80,7 +80,8 @@ void X11ScreenSaver::resume()
 
 bool X11ScreenSaver::suspend(QString* whyNot)
 {
-    *whyNot = u"built without the X screen-saver extension"_s;
+    if (QGuiApplication::platformName() == u"xcb"_s)
+        *whyNot = u"built without the X screen-saver extension"_s;
     return false;
 }
 

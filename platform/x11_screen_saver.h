@@ -9,7 +9,8 @@
 // when the program's connection closes, so even a crash leaves nothing behind.
 //
 // Where the display is not an X server (Wayland, offscreen, Windows), or the server lacks the
-// extension, it does nothing. Part of ScreenSaverInhibitor; use it from the GUI thread only.
+// extension, or the program was built without the xcb libraries, it does nothing. Part of
+// ScreenSaverInhibitor; use it from the GUI thread only.
 class X11ScreenSaver {
 public:
     X11ScreenSaver() = default;

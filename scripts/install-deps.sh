@@ -2,9 +2,12 @@
 # Installs the Debian packages that Zelvorin's commands call directly, for one of them:
 #   run      building and running it (scripts/run.sh)
 #   package  those, and making its Debian package with cpack
-#   windows  building the program for Windows and testing it under Wine (scripts/windows.sh)
-#   test     all of the above, and the tests and benchmarks (scripts/test.sh); the default
-# Skips what is already there; uses sudo when not run as root.
+#   test     those, and the tests and benchmarks (scripts/test.sh); the default
+#   windows  building the program for Windows and testing it under Wine (scripts/windows.sh,
+#            which the test command runs on Debian 12)
+# Skips what is already there; uses sudo when not run as root. Works on Debian 12 and 13: it
+# names packages both releases know, and where they differ, alternatives separated by "|" of
+# which it takes the first the release offers.
 set -euo pipefail
 
 run_packages=(
@@ -18,8 +21,9 @@ run_packages=(
     fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 package_packages=(
-    # cpack reads the program's libraries with dpkg-shlibdeps, and finds the program with file
-    dpkg-dev file
+    # cpack reads the program's libraries with dpkg-shlibdeps, and finds the program with file;
+    # the build writes the AppStream metadata in the form of the release's AppStream
+    dpkg-dev file appstream
 )
 windows_packages=(
     cmake ninja-build
@@ -40,9 +44,10 @@ test_packages=(
     fonts-noto-cjk
     # virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
     # driver), a window manager and the tools that drive and inspect windows and the screen
-    # saver, a private session bus, the Windows resource compiler, the desktop and metadata
-    # validators, clang with its sanitizer and libFuzzer runtimes, valgrind, and the formatter
-    # whose checked-in style the sources must keep
+    # saver, a private session bus, the Windows resource compiler, the desktop entry's
+    # validator, clang with its sanitizer and libFuzzer runtimes (the release's own version),
+    # valgrind, and the formatter: the version the checked-in style was written with where the
+    # release has it, else the release's own, with which the test command skips the format check
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
@@ -50,10 +55,12 @@ test_packages=(
     # accessibility bus, through which the Wayland tests drive the program
     weston sway swayidle at-spi2-core
     binutils-mingw-w64-x86-64
-    desktop-file-utils appstream
-    clang libclang-rt-14-dev
+    desktop-file-utils
+    clang libclang-rt-dev
     valgrind
-    clang-format
+    "clang-format-14|clang-format"
+    # on Debian 12, the maker of the Debian 13 root that the release build is tested in too
+    debootstrap
 )
 
 case "${1:-test}" in
@@ -63,19 +70,43 @@ case "${1:-test}" in
     test)
         # Each package once, in the order first named.
         mapfile -t packages < <(printf '%s\n' "${run_packages[@]}" "${package_packages[@]}" \
-            "${windows_packages[@]}" "${test_packages[@]}" | awk '!seen[$0]++')
+            "${test_packages[@]}" | awk '!seen[$0]++')
         ;;
     *)
-        echo "usage: install-deps.sh [run|package|windows|test]" >&2
+        echo "usage: install-deps.sh [run|package|test|windows]" >&2
         exit 2
         ;;
 esac
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The first of the alternatives "a|b|c" that the package lists offer.
+offered() {
+    local alternatives
+    IFS='|' read -ra alternatives <<<"$1"
+    for p in "${alternatives[@]}"; do
+        if apt-cache show "$p" >/dev/null 2>&1; then
+            echo "$p"
+            return
+        fi
+    done
+    echo "None of $1 is offered by this release." >&2
+    return 1
+}
+
 missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+for entry in "${packages[@]}"; do
+    IFS='|' read -ra alternatives <<<"$entry"
+    have=false
+    for p in "${alternatives[@]}"; do
+        if installed "$p"; then
+            have=true
+            break
+        fi
+    done
+    $have || missing+=("$entry")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
@@ -87,6 +118,10 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install=()
+for entry in "${missing[@]}"; do
+    install+=("$(offered "$entry")")
+done
+echo "Installing: ${install[*]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${install[@]}"

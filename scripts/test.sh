@@ -2,18 +2,35 @@
 # Installs what is needed, checks that every C++ source keeps the checked-in format, then builds
 # and runs every test: a release build with warnings as errors (the real program under valgrind
 # among them), the same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target of
-# the text-to-integer conversion, and the Windows build with its installer, under Wine.
+# the text-to-integer conversion, a build without the X11 libraries, on Debian 12 the release
+# build and its tests on Debian 13 as well (scripts/debian13.sh), and the Windows build with its
+# installer, under Wine (scripts/windows.sh).
+#   bash scripts/test.sh            all of that
+#   bash scripts/test.sh release    the install, the format check and the release build's tests
+# ZELVORIN_REQUIRE_FORMAT_CHECK=ON (CI) fails where the formatter is not the style's version,
+# instead of skipping the format check.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
+stages="${1:-all}"
+case "$stages" in
+    all | release) ;;
+    *)
+        echo "usage: test.sh [all|release]" >&2
+        exit 2
+        ;;
+esac
 "$root/scripts/install-deps.sh" test
 
 echo "== release build and tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR=ON \
-    -DBUILD_TESTING=ON -DZELVORIN_BENCH=ON
+    -DBUILD_TESTING=ON -DZELVORIN_BENCH=ON -DZELVORIN_REQUIRE_FORMAT_CHECK="${ZELVORIN_REQUIRE_FORMAT_CHECK:-OFF}"
 cmake --build "$root/build" --target check_format
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+if [ "$stages" = release ]; then
+    exit 0
+fi
 
 echo "== sanitizer build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=ON \
@@ -30,5 +47,26 @@ cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=
 cmake --build "$root/build-fuzz" -j "$jobs"
 ctest --test-dir "$root/build-fuzz" --output-on-failure
 
-echo "== Windows build and tests, under Wine"
-bash "$root/scripts/windows.sh" test
+echo "== build without the X11 libraries"
+# As with a Qt that has no X11: the xcb libraries hidden from pkg-config, the program builds
+# without the X server's screen saver, and the screen-saver inhibitor's tests pass.
+no_pkg_config=$(mktemp -d)
+PKG_CONFIG_LIBDIR="$no_pkg_config" cmake -S "$root" -B "$root/build-nox11" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=ON -DZELVORIN_BENCH=OFF -DBUILD_TESTING=ON
+rmdir "$no_pkg_config"
+if grep -q ZELVORIN_X11_SCREEN_SAVER "$root/build-nox11/build.ninja"; then
+    echo "the build without the xcb libraries still builds the X server's way" >&2
+    exit 1
+fi
+cmake --build "$root/build-nox11" -j "$jobs" --target zelvorin test_screen_saver
+ctest --test-dir "$root/build-nox11" --output-on-failure -R '^test_screen_saver$'
+
+# On Debian 13 the run above is the Debian 13 run. The Windows build is made on Debian 12: its Qt
+# is built from the source of Debian 12's Qt, which is what it has been tried with.
+if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; then
+    bash "$root/scripts/debian13.sh"
+    echo "== Windows build and tests, under Wine"
+    bash "$root/scripts/windows.sh" test
+else
+    echo "== Skipping the Windows build: it is made and tested on Debian 12 (scripts/windows.sh)"
+fi

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -138,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(prefix + u"/share/applications/org.zelvorin.Zelvorin.desktop"_s),
                  readFile(resourcesDir + u"/org.zelvorin.Zelvorin.desktop"_s));
         QCOMPARE(readFile(prefix + u"/share/metainfo/org.zelvorin.Zelvorin.metainfo.xml"_s),
-                 readFile(resourcesDir + u"/org.zelvorin.Zelvorin.metainfo.xml"_s));
+                 readFile(QStringLiteral(ZELVORIN_METAINFO)));
     }
 
     // The metadata together with the desktop entry it launches, as software centres read them.
@@ -203,22 +205,27 @@ private Q_SLOTS:
 
     void dependency_data()
     {
-        QTest::addColumn<QString>("clause");
+        // A clause in any of the forms the releases give it.
+        QTest::addColumn<QStringList>("forms");
         for (const QString& package :
-             {u"libc6"_s, u"libstdc++6"_s, u"libqt6core6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s,
-              u"libqt6dbus6"_s, u"qt6-qpa-plugins"_s, u"fonts-ipafont-gothic | fonts-noto-cjk"_s})
-            QTest::newRow(qPrintable(package)) << package;
+             {u"libc6"_s, u"libstdc++6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s, u"libqt6dbus6"_s,
+              u"qt6-qpa-plugins"_s, u"fonts-ipafont-gothic | fonts-noto-cjk"_s})
+            QTest::newRow(qPrintable(package)) << QStringList{package};
+        // Debian 13 renamed it in its move to a 64-bit time_t on every architecture.
+        QTest::newRow("libqt6core6") << QStringList{u"libqt6core6"_s, u"libqt6core6t64"_s};
     }
 
     // Each package, or set of alternatives, is a clause of Depends; versions are left aside.
     void dependency()
     {
-        QFETCH(QString, clause);
+        QFETCH(QStringList, forms);
         static const QRegularExpression version(u"\\s*\\([^)]*\\)"_s);
         QStringList clauses;
         for (QString c : fields.value(u"Depends"_s).split(u',', Qt::SkipEmptyParts))
             clauses << c.remove(version).simplified();
-        QVERIFY2(clauses.contains(clause), qPrintable(fields.value(u"Depends"_s)));
+        const bool found =
+            std::any_of(forms.begin(), forms.end(), [&](const QString& f) { return clauses.contains(f); });
+        QVERIFY2(found, qPrintable(fields.value(u"Depends"_s)));
     }
 };
 

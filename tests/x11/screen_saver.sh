@@ -4,7 +4,8 @@
 # whose only desktop service is the portal (a stand-in on a private bus). In each, the saver
 # blanks the idle screen before any drill; a one-problem drill of 6 seconds keeps it on; the
 # saver blanks again 2 seconds after the drill's end; and the end of the program in the middle
-# of a drill gives the screen back too.
+# of a drill gives the screen back too. With no window manager, the keyboard goes back to the
+# main window each time the number dialog closes.
 set -euo pipefail
 program=${1:?usage: screen_saver.sh PROGRAM LAYOUT_POINTS SAVER_STATE FAKE_DESKTOP_SERVICE BUS_CONFIG}
 layout_points=${2:?} saver_state=${3:?} fake_service=${4:?} bus_config=${5:?}
@@ -34,6 +35,8 @@ answer() { # $1: the check box, $2: the number
     xdotool type "$2"
     xdotool key Return
     wait_for_no_dialog
+    # With no window manager to do it, the program gives the keyboard back to the main window.
+    [ "$(xdotool getwindowfocus)" = "$main" ] || fail "$mode: the keyboard is not back on the main window after the dialog"
 }
 
 run_mode() {
