@@ -215,7 +215,7 @@ void TestNumberDialog::keypadCodesReachTheHandler()
     QFETCH(int, code);
     QList<int> received;
     Form2->Edit2.OnKeyDown = [&received, handler = Form2->Edit2.OnKeyDown](TObject* sender, quint16& k,
-                                                                          TShiftState shift) {
+                                                                           TShiftState shift) {
         received << k;
         handler(sender, k, shift);
     };
