@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -232,9 +233,16 @@ void TForm::hideEvent(QHideEvent* event)
     // The owner takes the activation back, as window managers give it back to the window a
     // dialog belongs to. Without a window manager nothing else would; and a platform that keeps
     // the focus on the hidden dialog would report no activation at its next showing, so the
-    // widgets would go on thinking no window is active.
+    // widgets would go on thinking no window is active. On an X server without a window
+    // manager, the server's own move of the unmapped dialog's focus to the root window can still
+    // come after that, so the activation is asked for once more when the hide's events are in,
+    // unless the dialog is shown again by then.
     if (owner_->isVisible())
         owner_->activateWindow();
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() && owner_->isVisible())
+            owner_->activateWindow();
+    });
 }
 
 void TForm::Show()
