@@ -18,11 +18,7 @@ start_openbox
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work"
-exec 4< <(dbus-daemon --config-file="$bus_config" --nofork --print-address=1 2>"$work/bus.log" & echo "pid $!")
-read -r _ bus <&4
-pids+=("$bus")
-read -r DBUS_SESSION_BUS_ADDRESS <&4
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus "$bus_config" "$work/bus.log"
 "$fake_service" screensaver >"$work/calls" &
 pids+=($!)
 for _ in $(seq 50); do grep -q ready "$work/calls" && break; sleep 0.1; done

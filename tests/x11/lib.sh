@@ -39,6 +39,17 @@ start_two_monitors() {
         -sharevts -logfile "$log/xorg.log"
 }
 
+# Starts a private session bus by its configuration file ($1), its messages to the file $2, and
+# exports its address. dbus-daemon prints the address and then its process id itself, in that
+# order, where a second writer to the same pipe could come first.
+start_session_bus() {
+    exec 4< <(exec dbus-daemon --config-file="$1" --nofork --print-address=1 --print-pid=1 2>"$2")
+    read -r DBUS_SESSION_BUS_ADDRESS <&4
+    read -r bus <&4
+    pids+=("$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 # $1: an openbox configuration file, or nothing for openbox's own.
 start_openbox() {
     openbox --sm-disable ${1:+--config-file "$1"} >/dev/null 2>&1 &

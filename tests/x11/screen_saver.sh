@@ -36,7 +36,8 @@ answer() { # $1: the check box, $2: the number
     xdotool key Return
     wait_for_no_dialog
     # With no window manager to do it, the program gives the keyboard back to the main window.
-    [ "$(xdotool getwindowfocus)" = "$main" ] || fail "$mode: the keyboard is not back on the main window after the dialog"
+    for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$main" ] && return 0; sleep 0.1; done
+    fail "$mode: the keyboard is not back on the main window after the dialog"
 }
 
 run_mode() {
@@ -69,11 +70,7 @@ DBUS_SESSION_BUS_ADDRESS="" XDG_RUNTIME_DIR="$runtime" run_mode
 
 # Only the desktop portal, which also takes the inhibition, for the main window.
 mode="portal only"
-exec 4< <(dbus-daemon --config-file="$bus_config" --nofork --print-address=1 & echo "pid $!")
-read -r _ bus <&4
-pids+=("$bus")
-read -r DBUS_SESSION_BUS_ADDRESS <&4
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus "$bus_config" /dev/null
 calls=$(mktemp)
 "$fake_service" portal >"$calls" &
 pids+=($!)
