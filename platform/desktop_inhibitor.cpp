@@ -108,8 +108,10 @@ DesktopInhibitor::DesktopInhibitor(QObject* parent)
 
 DesktopInhibitor::~DesktopInhibitor()
 {
-    if (ask_)
+    if (ask_) {
         delete ask_->call;
+        delete ask_->ownerCall;
+    }
     qDeleteAll(lateCalls_.keyBegin(), lateCalls_.keyEnd());
     qDeleteAll(releaseCalls_);
 }
@@ -145,6 +147,7 @@ void DesktopInhibitor::ask(Service service)
         // come before the reply, is never missed.
         const QString token = nextHandleToken();
         listenForResponse(portalRequestPath(token));
+        askPortalOwner();
         message = call(kPortalService, kPortalPath, kPortalInhibit, u"Inhibit"_s);
         message << window_ << kInhibitIdle << QVariantMap{{u"handle_token"_s, token}, {u"reason"_s, reason_}};
     }
@@ -163,6 +166,24 @@ void DesktopInhibitor::listenForResponse(const QString& request)
     ask_->requests.append(request);
 }
 
+// Which connection owns the portal's name when the Inhibit call right after is routed: the bus
+// answers one client's calls in order. The reply itself does not say who sent it with every Qt.
+void DesktopInhibitor::askPortalOwner()
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetNameOwner"_s);
+    message << kPortalService;
+    ask_->ownerCall = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message), this);
+    connect(ask_->ownerCall, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* answer) {
+                answer->deleteLater();
+                ask_->ownerCall = nullptr;
+                const QDBusPendingReply<QString> owner = *answer;
+                ask_->portal = owner.isError() ? QString() : owner.value();
+                settlePortal();
+            });
+}
+
 std::optional<DesktopInhibitor::Grant> DesktopInhibitor::grantFrom(const QDBusPendingCall& answer,
                                                                    Service service)
 {
@@ -170,12 +191,12 @@ std::optional<DesktopInhibitor::Grant> DesktopInhibitor::grantFrom(const QDBusPe
         const QDBusPendingReply<quint32> reply = answer;
         if (reply.isError())
             return std::nullopt;
-        return Grant{Service::ScreenSaver, reply.value(), {}, {}};
+        return Grant{Service::ScreenSaver, reply.value(), {}};
     }
     const QDBusPendingReply<QDBusObjectPath> reply = answer;
     if (reply.isError())
         return std::nullopt;
-    return Grant{Service::Portal, 0, reply.value().path(), reply.reply().service()};
+    return Grant{Service::Portal, 0, reply.value().path()};
 }
 
 void DesktopInhibitor::onInhibitReply(QDBusPendingCallWatcher* answer)
@@ -215,9 +236,9 @@ void DesktopInhibitor::onPortalResponse(uint response, const QVariantMap&, const
 
 void DesktopInhibitor::settlePortal()
 {
-    if (!ask_->handedOut || !ask_->response)
-        return; // the reply or the Response is still to come
-    if (ask_->responder != ask_->handedOut->portal) {
+    if (!ask_->handedOut || !ask_->response || !ask_->portal)
+        return; // the reply, the Response or the owner is still to come
+    if (ask_->responder.isEmpty() || ask_->responder != *ask_->portal) {
         ask_->response.reset(); // not the portal's own
         return;
     }
@@ -260,6 +281,7 @@ void DesktopInhibitor::giveUp(QDBusPendingCallWatcher* call, Service service)
 void DesktopInhibitor::endAsk()
 {
     answerTimer_.stop();
+    delete ask_->ownerCall;
     for (const QString& request : std::as_const(ask_->requests))
         QDBusConnection::sessionBus().disconnect(QString(), request, kPortalRequest, kPortalResponse, this,
                                                  responseSlot());

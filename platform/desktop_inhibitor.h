@@ -67,19 +67,21 @@ private Q_SLOTS:
 
 private:
     enum class Service { ScreenSaver, Portal };
-    // What a service handed out: the screen saver's cookie, or the portal's request object and
-    // the portal's unique bus name, which alone may answer for that request.
+    // What a service handed out: the screen saver's cookie, or the portal's request object.
     struct Grant {
         Service service;
         quint32 cookie = 0;
         QString request;
-        QString portal;
     };
     // The one request on its way: its Inhibit call until the reply, then, for the portal, the
     // wait for its Response, which may also come before the reply.
     struct Ask {
         Service service = Service::ScreenSaver;
         QDBusPendingCallWatcher* call = nullptr;
+        // The bus's answer naming the portal's unique bus name, which alone may answer for the
+        // request; empty when the portal had none.
+        QDBusPendingCallWatcher* ownerCall = nullptr;
+        std::optional<QString> portal;
         std::optional<Grant> handedOut; // the portal's request from the reply, not yet granted
         QStringList requests;           // the request paths whose Response is listened to
         std::optional<uint> response;
@@ -88,8 +90,9 @@ private:
 
     void ask(Service service);
     void listenForResponse(const QString& request);
+    void askPortalOwner();
     void onInhibitReply(QDBusPendingCallWatcher* answer);
-    // Decides the portal's request once both its reply and its Response are in.
+    // Decides the portal's request once its reply, its Response and its owner are in.
     void settlePortal();
     void onAnswerTimedOut();
     // Leaves the call to come in late: what it grants then is given back.

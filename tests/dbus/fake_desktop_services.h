@@ -11,6 +11,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -101,6 +102,8 @@ public:
     // Inhibitions granted and not released; the portal's requests that are not refused and not
     // closed, granted or not.
     int liveInhibitions() const { return int(read(&State::live).size()); }
+    // The portal's live requests' paths; the screen saver's live cookies.
+    QStringList liveRequests() const { return read(&State::live).values(); }
     // Releases of an inhibition that was not live: released twice, or never granted.
     int unknownReleases() const { return read(&State::unknownReleases); }
     QString lastApplicationName() const { return read(&State::applicationName); }

@@ -303,11 +303,13 @@ void TestScreenSaver::whichServiceHolds()
 // The portal answers Inhibit with a request's handle at once and tells later, in the request's
 // Response, whether it holds: only a Response 0 does. A refusal, or no Response in time, is
 // noted once and holds nothing; a request without a Response is closed, a refused one is gone.
-// The Response is heard wherever it comes: before the reply, or on a path of the portal's own.
+// The Response is heard wherever it comes: before the reply, or on a path of the portal's own;
+// but only from the portal: another client's Response on the request's path changes nothing.
 void TestScreenSaver::portalResponse_data()
 {
     QTest::addColumn<int>("response");
-    QTest::addColumn<QString>("portal");    // "", "response first" or "names its requests"
+    // "", "response first", "names its requests" or "another client grants first"
+    QTest::addColumn<QString>("portal");
     QTest::addColumn<bool>("releaseEarly"); // released once the handle is in, before the Response
     QTest::addColumn<State>("state");
     QTest::addColumn<int>("live");
@@ -322,6 +324,8 @@ void TestScreenSaver::portalResponse_data()
     QTest::newRow("cancelled") << 1 << QString() << false << State::Unavailable << 0 << 1 << 0;
     QTest::newRow("refused before the reply")
         << 2 << u"response first"_s << false << State::Unavailable << 0 << 1 << 0;
+    QTest::newRow("another client grants, the portal refuses")
+        << 2 << u"another client grants first"_s << false << State::Unavailable << 0 << 1 << 0;
     QTest::newRow("no response") << none << QString() << false << State::Unavailable << 0 << 1 << 1;
 }
 
@@ -348,6 +352,25 @@ void TestScreenSaver::portalResponse()
         sync(); // the reply, if sent, is on its way to the inhibitor
         QCoreApplication::processEvents();
         QCOMPARE(inhibitor.state(), State::Pending); // the handle alone holds nothing
+        if (portal == u"another client grants first"_s) {
+            QCOMPARE(fake_->liveRequests().size(), 1);
+            QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"other"_s);
+            QDBusMessage granted = QDBusMessage::createTargetedSignal(
+                QDBusConnection::sessionBus().baseService(), fake_->liveRequests().constFirst(),
+                u"org.freedesktop.portal.Request"_s, u"Response"_s);
+            granted << 0u << QVariantMap();
+            QVERIFY(other.send(granted));
+            // The bus has passed it on once it answers the sender, and the inhibitor has
+            // read it once the bus answers the inhibitor's connection.
+            const QDBusMessage ping =
+                QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                               u"org.freedesktop.DBus.Peer"_s, u"Ping"_s);
+            QCOMPARE(other.call(ping).type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(QDBusConnection::sessionBus().call(ping).type(), QDBusMessage::ReplyMessage);
+            QCoreApplication::processEvents();
+            QCOMPARE(inhibitor.state(), State::Pending);
+            QDBusConnection::disconnectFromBus(u"other"_s);
+        }
         if (releaseEarly)
             inhibitor.release();
         fake_->setHoldResponses(false);
