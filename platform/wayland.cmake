@@ -18,7 +18,14 @@ set(idle_inhibit_xml ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit/idle-inhibit
 # Qt 6.9 and later make the private headers a package of their own; earlier ones come with Gui.
 find_package(Qt6 QUIET OPTIONAL_COMPONENTS GuiPrivate)
 if(TARGET Qt6::GuiPrivate)
+    # Plain folders up to Qt 6.7; from 6.8 on behind generator expressions, where Qt's install
+    # layout tells the folder instead.
     get_target_property(qt_gui_private_dirs Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
+    string(GENEX_STRIP "${qt_gui_private_dirs}" qt_gui_private_dirs)
+    if(DEFINED QT6_INSTALL_PREFIX AND DEFINED QT6_INSTALL_HEADERS)
+        list(APPEND qt_gui_private_dirs
+             ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}/QtGui/${Qt6Gui_VERSION}/QtGui)
+    endif()
     find_file(QT_NATIVE_INTERFACE_HEADER qpa/qplatformnativeinterface.h PATHS ${qt_gui_private_dirs} NO_DEFAULT_PATH)
 endif()
 if(NOT WAYLAND_CLIENT_FOUND OR NOT WAYLAND_SCANNER OR NOT EXISTS "${idle_inhibit_xml}"

@@ -82,10 +82,11 @@ echo "PASS: after the drill's end, the session goes idle again"
 atspi press 'おしまい'
 wait_for_exit Quit
 
-# The main window is the first surface given a role; the inhibitor is made once, on it.
+# The main window is the first surface given a role; the inhibitor is made once, on it. (An
+# object is interface@id in the protocol log, or interface#id from libwayland 1.23 on.)
 awk '
-    /-> xdg_wm_base@[0-9]+\.get_xdg_surface\(/ && !main { match($0, /wl_surface@[0-9]+/); main = substr($0, RSTART, RLENGTH) }
-    /-> zwp_idle_inhibit_manager_v1@[0-9]+\.create_inhibitor\(/ { made++; if (index($0, main ")") == 0) elsewhere++ }
+    /-> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ && !main { match($0, /wl_surface[@#][0-9]+/); main = substr($0, RSTART, RLENGTH) }
+    /-> zwp_idle_inhibit_manager_v1[@#][0-9]+\.create_inhibitor\(/ { made++; if (index($0, main ")") == 0) elsewhere++ }
     END { exit !(made == 1 && !elsewhere) }
 ' "$work/program.log" || fail "not one inhibitor, on the main window's surface: $(grep create_inhibitor "$work/program.log")"
 echo "PASS: one inhibitor, on the main window's surface, however often Start is pressed"

@@ -56,17 +56,18 @@ wait_for_exit Quit
 echo "PASS: Quit ends the program with exit code 0"
 
 # The dialog's toplevel names the main window's as its parent. Object ids are used again once
-# freed, so a title counts from the toplevel's creation.
+# freed, so a title counts from the toplevel's creation. libwayland writes an object as
+# interface@id, or interface#id from 1.23 on.
 awk '
-    function id(text) { match(text, /xdg_toplevel@[0-9]+/); return substr(text, RSTART + 13, RLENGTH - 13) }
+    function id(text) { match(text, /xdg_toplevel[@#][0-9]+/); return substr(text, RSTART + 13, RLENGTH - 13) }
     function check(child) { if (title[child] == dialog && parent[child] == main) found = 1 }
-    /-> xdg_surface@[0-9]+\.get_toplevel\(/ { child = id($0); title[child] = ""; parent[child] = "" }
-    /-> xdg_toplevel@[0-9]+\.set_title\(/ {
+    /-> xdg_surface[@#][0-9]+\.get_toplevel\(/ { child = id($0); title[child] = ""; parent[child] = "" }
+    /-> xdg_toplevel[@#][0-9]+\.set_title\(/ {
         child = id($0); text = $0
         sub(/^[^"]*"/, "", text); sub(/"\)$/, "", text)
         title[child] = text; check(child)
     }
-    /-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@/ {
+    /-> xdg_toplevel[@#][0-9]+\.set_parent\(xdg_toplevel[@#]/ {
         child = id($0); line = $0; sub(/^.*set_parent\(/, "", line)
         parent[child] = title[id(line)]; check(child)
     }
