@@ -6,7 +6,8 @@
 # The result is kept in a cache outside the source tree (ZELVORIN_CACHE, by default
 # ~/.cache/zelvorin), in a folder named after Qt's version and a hash of the configuration
 # below, the toolchain file and the compiler's version: a change to any of them builds anew.
-# The build takes about 50 minutes of CPU time; a cached Qt is found in a moment.
+# The build takes about 45 minutes of CPU time (27 minutes on two cores); a cached Qt is found
+# in a moment.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"

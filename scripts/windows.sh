@@ -4,8 +4,8 @@
 #   build      the program, its tests and the installer build-windows/zelvorin-<version>-setup.exe
 #   test       build, then every Windows test under Wine on a virtual display
 #   installer  build, then only the installer
-# The Windows Qt is built from Debian's source once per machine (scripts/windows-qt.sh, about 50
-# minutes of CPU time) and kept in ~/.cache/zelvorin.
+# The Windows Qt is built from Debian's source once per machine (scripts/windows-qt.sh, about 45
+# minutes of CPU time, 27 minutes on two cores) and kept in ~/.cache/zelvorin.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-windows"
