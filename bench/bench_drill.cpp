@@ -3,7 +3,7 @@
 
 #include "engine/drill_state.h"
 #include "kind_rows.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 

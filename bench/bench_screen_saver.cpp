@@ -3,7 +3,7 @@
 // and then each suspension and resumption. Run on a virtual display with no session bus, from a
 // Release build (bench/startup/run.sh).
 
-#include "platform/screen_saver.h"
+#include "platform/desktop/screen_saver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // about a minute. Run from a Release build (bench/startup/run.sh).
 
 #include "engine/drill_state.h"
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/runtime/clock.h"
+#include "platform/widgets/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 

@@ -29,4 +29,4 @@ target_link_libraries(bench_drill PRIVATE app Qt6::Test)
 
 # Suspending and resuming the X server's screen saver, on a virtual display.
 qt_add_executable(bench_screen_saver ${bench_dir}/bench_screen_saver.cpp)
-target_link_libraries(bench_screen_saver PRIVATE platform Qt6::Test)
+target_link_libraries(bench_screen_saver PRIVATE platform_desktop Qt6::Widgets Qt6::Test)

@@ -1,6 +1,6 @@
 # Each library offers its own headers and nothing else: zelvorin_public_headers(<target>) links
 # the target's headers into a tree of their own in the build folder, by the same paths they
-# have in the sources ("platform/form.h"), and puts that tree on the include path of the target
+# have in the sources ("platform/widgets/form.h"), and puts that tree on the include path of the target
 # and of whatever links it. A library therefore sees only its own headers and those of the
 # libraries it links, and an include that crosses a layer the wrong way does not compile.
 function(zelvorin_public_headers target)

@@ -2,7 +2,7 @@
 
 #include "engine/drill_state.h"
 #include "engine/problem_kinds.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/number_conversion.h"
 
 void TrimZeros(QString text)
 {

@@ -2,7 +2,7 @@
 
 #include "engine/drill_state.h"
 #include "engine/problem_kinds.h"
-#include "platform/random.h"
+#include "platform/runtime/random.h"
 
 #include <unordered_set>
 

@@ -7,7 +7,7 @@
 #include "engine/drill_state.h"
 #include "engine/number_text.h"
 #include "engine/problem_set.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/number_conversion.h"
 #include "ui/main_window.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 // the dialog has closed; a running drill goes on ticking behind the dialog meanwhile.
 
 #include "engine/drill_state.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/number_conversion.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 #include "ui/value1.h"

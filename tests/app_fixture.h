@@ -5,8 +5,8 @@
 // that tick, as the real timer would.
 
 #include "engine/drill_state.h"
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/runtime/clock.h"
+#include "platform/widgets/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 #include "ui/value1.h"

@@ -5,7 +5,7 @@
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
-#include "platform/placement.h"
+#include "platform/widgets/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

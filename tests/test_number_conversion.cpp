@@ -1,8 +1,8 @@
 // The strict text-to-integer conversion: what it accepts, with its value, and what it refuses,
 // with its exact message.
 
-#include "platform/exception.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/exception.h"
+#include "platform/runtime/number_conversion.h"
 #include "texts.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "engine/drill_state.h"
 #include "engine/number_text.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/number_conversion.h"
 
 #include <QTest>
 

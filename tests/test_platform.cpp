@@ -3,14 +3,14 @@
 // own polls for modal windows, which must end with their test.
 
 #include "modal_helpers.h"
-#include "platform/application.h"
-#include "platform/check_box.h"
-#include "platform/clock.h"
-#include "platform/edit.h"
-#include "platform/exception.h"
-#include "platform/form.h"
-#include "platform/timer.h"
-#include "platform/virtual_keys.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/exception.h"
+#include "platform/runtime/virtual_keys.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/edit.h"
+#include "platform/widgets/form.h"
+#include "platform/widgets/timer.h"
 #include "texts.h"
 
 #include <QTest>

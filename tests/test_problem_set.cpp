@@ -2,7 +2,7 @@
 
 #include "engine/drill_state.h"
 #include "engine/problem_set.h"
-#include "platform/random.h"
+#include "platform/runtime/random.h"
 #include "texts.h"
 
 #include <QSet>

@@ -6,8 +6,8 @@
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
-#include "platform/layout.h"
-#include "platform/placement.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

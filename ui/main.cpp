@@ -1,7 +1,7 @@
 // Start-up and shutdown: ready the application, give it its title, create the main window and
 // then the number entry dialog, and run until the main window closes.
 
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "resources/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"

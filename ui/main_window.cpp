@@ -2,10 +2,10 @@
 
 #include "engine/drill_state.h"
 #include "engine/problem_kinds.h"
-#include "platform/application.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/number_conversion.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/fonts.h"
 #include "ui/main_window_layout.h"
 
 #include "resources/app_icon.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/layout.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/layout.h"
 
 #include <span>
 

@@ -1,10 +1,10 @@
 #include "ui/number_dialog.h"
 
 #include "engine/drill_state.h"
-#include "platform/colours.h"
-#include "platform/layout.h"
-#include "platform/number_conversion.h"
-#include "platform/virtual_keys.h"
+#include "platform/runtime/number_conversion.h"
+#include "platform/runtime/virtual_keys.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/layout.h"
 #include "ui/value1.h"
 
 #include "resources/app_icon.h"

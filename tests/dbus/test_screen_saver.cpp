@@ -6,7 +6,7 @@
 // nothing at all where there is no service or no bus, and never a service started for it.
 
 #include "fake_desktop_services.h"
-#include "platform/screen_saver.h"
+#include "platform/desktop/screen_saver.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

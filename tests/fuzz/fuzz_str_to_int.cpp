@@ -4,8 +4,8 @@
 // as Latin-1 and as raw UTF-16 code units, so that full-width digits, odd spaces, lone
 // surrogates and NULs occur as well as plain ASCII.
 
-#include "platform/exception.h"
-#include "platform/number_conversion.h"
+#include "platform/runtime/exception.h"
+#include "platform/runtime/number_conversion.h"
 
 #include <QString>
 

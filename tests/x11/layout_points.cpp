@@ -5,8 +5,8 @@
 // number dialog's keypad keys in the dialog's client coordinates instead ("TouchKeyboard1_7 X Y"),
 // from the dialog itself, laid out on the offscreen platform.
 
-#include "platform/application.h"
-#include "platform/touch_keyboard.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/touch_keyboard.h"
 #include "ui/main_window_layout.h"
 #include "ui/number_dialog.h"
 

@@ -1,0 +1,223 @@
+#include "platform/widgets/touch_keyboard.h"
+
+#include "platform/runtime/virtual_keys.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kPad = Qt::KeypadModifier;
+
+// The standard numeric pad: five rows on a grid of four columns; the add and Enter keys are
+// two rows high, the 0 key two columns wide.
+// clang-format off
+const std::array<TTouchKeyboard::Key, 17> kNumPad{{
+    {"Backspace", u"\u2190", VirtualKey::Back, Qt::Key_Backspace, Qt::NoModifier, u"\b", 14, 0, 0, 1, 1},
+    {"Divide", u"/", VirtualKey::Divide, Qt::Key_Slash, kPad, u"/", 0, 0, 1, 1, 1},
+    {"Multiply", u"*", VirtualKey::Multiply, Qt::Key_Asterisk, kPad, u"*", 0, 0, 2, 1, 1},
+    {"Subtract", u"-", VirtualKey::Subtract, Qt::Key_Minus, kPad, u"-", 0, 0, 3, 1, 1},
+    {"7", u"7", VirtualKey::Numpad0 + 7, Qt::Key_7, kPad, u"7", 0, 1, 0, 1, 1},
+    {"8", u"8", VirtualKey::Numpad0 + 8, Qt::Key_8, kPad, u"8", 0, 1, 1, 1, 1},
+    {"9", u"9", VirtualKey::Numpad0 + 9, Qt::Key_9, kPad, u"9", 0, 1, 2, 1, 1},
+    {"Add", u"+", VirtualKey::Add, Qt::Key_Plus, kPad, u"+", 0, 1, 3, 2, 1},
+    {"4", u"4", VirtualKey::Numpad0 + 4, Qt::Key_4, kPad, u"4", 0, 2, 0, 1, 1},
+    {"5", u"5", VirtualKey::Numpad0 + 5, Qt::Key_5, kPad, u"5", 0, 2, 1, 1, 1},
+    {"6", u"6", VirtualKey::Numpad0 + 6, Qt::Key_6, kPad, u"6", 0, 2, 2, 1, 1},
+    {"1", u"1", VirtualKey::Numpad0 + 1, Qt::Key_1, kPad, u"1", 0, 3, 0, 1, 1},
+    {"2", u"2", VirtualKey::Numpad0 + 2, Qt::Key_2, kPad, u"2", 0, 3, 1, 1, 1},
+    {"3", u"3", VirtualKey::Numpad0 + 3, Qt::Key_3, kPad, u"3", 0, 3, 2, 1, 1},
+    {"Enter", u"\u21B5", VirtualKey::Return, Qt::Key_Enter, kPad, u"\r", 0, 3, 3, 2, 1},
+    {"0", u"0", VirtualKey::Numpad0, Qt::Key_0, kPad, u"0", 0, 4, 0, 1, 2},
+    {"Decimal", u".", VirtualKey::Decimal, Qt::Key_Period, kPad, u".", 0, 4, 2, 1, 1},
+}};
+// clang-format on
+
+} // namespace
+
+TTouchKeyboard::TTouchKeyboard(QWidget* parent, const char* name)
+    : QWidget(parent)
+{
+    setObjectName(QLatin1StringView(name));
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(u"Keyboard"_s);
+}
+
+void TTouchKeyboard::setLayout(const QString& layoutName)
+{
+    keys_.clear();
+    if (layoutName == u"NumPad"_s)
+        keys_.assign(kNumPad.begin(), kNumPad.end());
+    // The grid is as large as the keys reach.
+    rows_ = 1;
+    columns_ = 1;
+    for (const Key& k : keys_) {
+        rows_ = std::max(rows_, k.row + k.rowSpan);
+        columns_ = std::max(columns_, k.column + k.columnSpan);
+    }
+    rebuild();
+}
+
+void TTouchKeyboard::setCaptionOverride(const QString& keyName, const QString& caption)
+{
+    captionOverrides_.insert(keyName, caption);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (QLatin1StringView(keys_[i].name) == keyName) {
+            buttons_[i]->setText(caption);
+            buttons_[i]->setAccessibleName(caption);
+        }
+    }
+    if (isVisible())
+        arrangeKeys();
+}
+
+void TTouchKeyboard::rebuild()
+{
+    for (QPushButton* b : buttons_)
+        delete b;
+    buttons_.clear();
+    pressed_ = -1;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const Key& k = keys_[i];
+        const QString keyName = QLatin1StringView(k.name);
+        const QString caption = captionOverrides_.value(keyName, QString::fromUtf16(k.caption));
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(objectName() + u'_' + keyName);
+        b->setFocusPolicy(Qt::NoFocus);
+        // The keyboard follows the pointer itself; the keys only show it.
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setAccessibleName(caption);
+        const int index = static_cast<int>(i);
+        // A screen reader's press action clicks the key.
+        connect(b, &QPushButton::clicked, this, [this, index] { typeKey(index); });
+        buttons_.push_back(b);
+        b->show();
+    }
+    if (isVisible())
+        arrangeKeys();
+}
+
+QRect TTouchKeyboard::cellRect(const Key& k) const
+{
+    const int x0 = k.column * width() / columns_;
+    const int x1 = (k.column + k.columnSpan) * width() / columns_;
+    const int y0 = k.row * height() / rows_;
+    const int y1 = (k.row + k.rowSpan) * height() / rows_;
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+}
+
+// Lays the keys out over the keyboard's area. Only a shown keyboard has its real size, so this
+// runs when it is shown and when it changes while visible, never for the hidden one.
+void TTouchKeyboard::arrangeKeys()
+{
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        QPushButton* b = buttons_[i];
+        b->setGeometry(cellRect(keys_[i]).adjusted(1, 1, -1, -1));
+        // A caption wider than its key gets a smaller face; the keyboard's own size is the most.
+        QFont face = font();
+        const int room = b->width() - 8;
+        int advance = QFontMetrics(face).horizontalAdvance(b->text());
+        if (advance > room && room > 0) {
+            face.setPixelSize(qMax(8, face.pixelSize() * room / advance));
+            while (face.pixelSize() > 8 && QFontMetrics(face).horizontalAdvance(b->text()) > room)
+                face.setPixelSize(face.pixelSize() - 1);
+        }
+        b->setFont(face);
+    }
+}
+
+int TTouchKeyboard::keyAt(const QPoint& position) const
+{
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (cellRect(keys_[i]).contains(position))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TTouchKeyboard::press(int index)
+{
+    if (index == pressed_)
+        return;
+    if (pressed_ >= 0)
+        buttons_[static_cast<std::size_t>(pressed_)]->setDown(false);
+    pressed_ = index;
+    if (pressed_ >= 0)
+        buttons_[static_cast<std::size_t>(pressed_)]->setDown(true);
+}
+
+void TTouchKeyboard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        press(keyAt(event->position().toPoint()));
+}
+
+void TTouchKeyboard::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A second quick tap on the same key is a press like any other.
+    mousePressEvent(event);
+}
+
+void TTouchKeyboard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        press(keyAt(event->position().toPoint()));
+}
+
+void TTouchKeyboard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int released = keyAt(event->position().toPoint());
+    const int pressed = pressed_;
+    press(-1);
+    if (released >= 0 && released == pressed)
+        typeKey(released);
+}
+
+void TTouchKeyboard::typeKey(int index)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window())
+        target = window()->focusWidget();
+    if (!target || target->window() != window())
+        return;
+    const Key k = keys_[static_cast<std::size_t>(index)];
+    const QString text = QString::fromUtf16(k.text);
+    QPointer<QWidget> guard(target);
+    QKeyEvent down(QEvent::KeyPress, k.qtKey, k.modifiers, k.scanCode, k.virtualKey, 0, text);
+    QCoreApplication::sendEvent(target, &down);
+    if (!guard)
+        return;
+    QKeyEvent up(QEvent::KeyRelease, k.qtKey, k.modifiers, k.scanCode, k.virtualKey, 0, text);
+    QCoreApplication::sendEvent(target, &up);
+}
+
+void TTouchKeyboard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrangeKeys();
+}
+
+void TTouchKeyboard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        arrangeKeys();
+}
+
+void TTouchKeyboard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && isVisible())
+        arrangeKeys();
+}
