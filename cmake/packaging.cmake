@@ -1,31 +1,11 @@
 # Installation layout and the Debian package: `cpack -G DEB` in the build directory.
 # The desktop entry, the metadata and the icons are installed by resources/CMakeLists.txt.
-include(GNUInstallDirs)
 
-if(TARGET zelvorin)
-    # On Windows the program stands at the top of its folder, beside the DLLs it loads.
-    if(WIN32)
-        install(TARGETS zelvorin RUNTIME DESTINATION .)
-    else()
-        install(TARGETS zelvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-
-    if(WIN32)
-        # Icon, manifest and version information of zelvorin.exe. The .rc names the .ico and
-        # the manifest without a folder; resources/ is the resource compiler's include path.
-        enable_language(RC)
-        set(rc ${PROJECT_SOURCE_DIR}/resources/zelvorin.rc)
-        target_sources(zelvorin PRIVATE ${rc})
-        target_include_directories(zelvorin PRIVATE
-            $<$<COMPILE_LANGUAGE:RC>:${PROJECT_SOURCE_DIR}/resources>)
-        set_property(SOURCE ${rc} TARGET_DIRECTORY zelvorin APPEND PROPERTY OBJECT_DEPENDS
-            ${PROJECT_SOURCE_DIR}/resources/zelvorin.ico
-            ${PROJECT_SOURCE_DIR}/resources/zelvorin.manifest)
-        if(MSVC)
-            # The manifest is the one in zelvorin.rc; a second from the linker would clash.
-            target_link_options(zelvorin PRIVATE /MANIFEST:NO)
-        endif()
-    endif()
+# On Windows the program stands at the top of its folder, beside the DLLs it loads.
+if(WIN32)
+    install(TARGETS zelvorin RUNTIME DESTINATION .)
+else()
+    install(TARGETS zelvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME zelvorin)
@@ -52,7 +32,7 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvorin developers <developers@zelvorin.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 # dpkg-shlibdeps adds what the program links (libc, libstdc++, Qt Core, Gui and Widgets). Named
 # here is what it may miss: Qt D-Bus, which the linker drops while the program calls none of it
 # directly, and the platform plugins and the Japanese fonts, which are loaded at run time.
@@ -63,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # The installer, zelvorin-<version>-setup.exe in the build folder: the installed tree packed by
 # NSIS (resources/zelvorin.nsi).
 find_program(ZELVORIN_MAKENSIS makensis)
-if(WIN32 AND TARGET zelvorin AND ZELVORIN_MAKENSIS)
+if(WIN32 AND ZELVORIN_MAKENSIS)
     set(installer_dir ${PROJECT_BINARY_DIR}/installer)
     set(setup ${PROJECT_BINARY_DIR}/zelvorin-${PROJECT_VERSION}-setup.exe)
     add_custom_target(windows_installer
