@@ -3,8 +3,7 @@
 # tests. The installer is made in packaging.cmake.
 
 # Qt's DLLs and plugins go beside the program, where Windows and Qt look for them first.
-set(qt_dlls Qt6::Core Qt6::Gui Qt6::Widgets)
-foreach(qt_target IN LISTS qt_dlls)
+foreach(qt_target Qt6::Core Qt6::Gui Qt6::Widgets)
     install(FILES $<TARGET_FILE:${qt_target}> DESTINATION .)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
@@ -13,6 +12,7 @@ if(TARGET Qt6::QWindowsVistaStylePlugin)
 endif()
 
 # The MinGW run-time that the program and Qt are linked against, wherever the compiler keeps it.
+# It comes with its symbols: an installed tree that is stripped (cmake --install --strip) loses them.
 set(zelvorin_runtime_dlls)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
@@ -22,13 +22,9 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
     cmake_path(NORMAL_PATH found)
     list(APPEND zelvorin_runtime_dlls ${found})
-endforeach()
-install(FILES ${zelvorin_runtime_dlls} DESTINATION .)
-# It comes with its symbols: an installed tree that is stripped (cmake --install --strip) loses them.
-foreach(dll IN LISTS zelvorin_runtime_dlls)
-    cmake_path(GET dll FILENAME name)
+    install(FILES ${found} DESTINATION .)
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/${name}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/${dll}\")
     endif()")
 endforeach()
 
