@@ -12,20 +12,12 @@
 #include <QTest>
 #include <QToolTip>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-
 private Q_SLOTS:
-    void init() { app.emplace(); }
-    void cleanup() { app.reset(); }
-
     void textsAfterCreate_data();
     void textsAfterCreate();
     void defaultsAfterCreate();
