@@ -6,6 +6,7 @@
 #include "platform/widgets/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
+#include "ui/start_up.h"
 
 #include <QTest>
 
@@ -20,8 +21,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         app = std::make_unique<TApplication>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        createProgramForms();
         Form1->Show();
         QCoreApplication::processEvents();
     }

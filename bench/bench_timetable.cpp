@@ -8,7 +8,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/widgets/application.h"
 #include "ui/main_window.h"
-#include "ui/number_dialog.h"
+#include "ui/start_up.h"
 
 #include <sys/resource.h>
 
@@ -42,8 +42,7 @@ int main(int, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argv[0]);
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
+    createProgramForms();
     Form1->Show();
     QCoreApplication::processEvents();
 

@@ -5,13 +5,18 @@
 // that tick, as the real timer would.
 
 #include "engine/drill_state.h"
+#include "modal_helpers.h"
 #include "platform/runtime/clock.h"
 #include "platform/widgets/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
+#include "ui/start_up.h"
 #include "ui/value1.h"
 
+#include <QObject>
+
 #include <memory>
+#include <optional>
 
 namespace fixture {
 
@@ -22,21 +27,23 @@ inline qint64 fakeClock()
     return fakeNowNs;
 }
 
+// Stepped: the clock moves only when a test moves it. Real: the steady clock, for what must run
+// on real timers and event loops.
+enum class Time { Stepped, Real };
+
 class App {
 public:
-    explicit App(bool steppedTime = true)
+    explicit App(Time time = Time::Stepped)
     {
         resetDrillState();
         InputMode = 0;
         InputValue = 0;
-        if (steppedTime) {
+        if (time == Time::Stepped) {
             fakeNowNs = 1'000'000'000'000; // any start will do; far from zero
             Clock::setSource(&fakeClock);
         }
         app_ = std::make_unique<TApplication>();
-        Application->setTitle(QStringLiteral("Zelvorin"));
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        createProgramForms();
     }
 
     ~App()
@@ -67,6 +74,40 @@ public:
 
 private:
     std::unique_ptr<TApplication> app_;
+};
+
+// The base of the suites that drive the program's windows: a fresh App before each test
+// function and its end after it. Qt Test finds init() and cleanup() by name in the suite's
+// meta-object, which holds these of its base.
+class AppSuite : public QObject {
+    Q_OBJECT
+
+protected:
+    explicit AppSuite(Time time = Time::Stepped)
+        : time_(time)
+    {}
+
+    // What a suite does with the fresh windows before each of its test functions.
+    virtual void setUp() {}
+
+    std::optional<App> app;
+    // The polls a test queues for its modal windows, dropped before the windows go.
+    modal::Driver modals;
+
+private Q_SLOTS:
+    void init()
+    {
+        app.emplace(time_);
+        setUp();
+    }
+    void cleanup()
+    {
+        modals.stop();
+        app.reset();
+    }
+
+private:
+    const Time time_;
 };
 
 } // namespace fixture

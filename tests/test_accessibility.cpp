@@ -8,10 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
 namespace {
 
@@ -43,15 +40,10 @@ void collect(QAccessibleInterface* root, QList<QAccessibleInterface*>& out)
 
 } // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-
 private Q_SLOTS:
-    void init() { app.emplace(); }
-    void cleanup() { app.reset(); }
-
     void names_data();
     void names();
     void everyVisitedControlIsNamed();

@@ -12,20 +12,12 @@
 #include <QTest>
 #include <QToolTip>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-
 private Q_SLOTS:
-    void init() { app.emplace(); }
-    void cleanup() { app.reset(); }
-
     void textsAfterCreate_data();
     void textsAfterCreate();
     void defaultsAfterCreate();
@@ -124,12 +116,12 @@ void TestMainWindow::hints_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << u"もんだいをえらびます"_s;
-    QTest::newRow("CheckBox1") << u"CheckBox1"_s << u"チェックで　なんもんやるかをきめます"_s;
-    QTest::newRow("CheckBox2") << u"CheckBox2"_s << u"チェックで　こたえをだすまでのじかんをきめます"_s;
-    QTest::newRow("Button1") << u"Button1"_s << u"れんしゅうをはじめます"_s;
-    QTest::newRow("Button2") << u"Button2"_s << u"おしまいにします"_s;
-    QTest::newRow("Edit7") << u"Edit7"_s << u"こたえがでるまでのじかんです"_s;
+    QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << texts::kChooseProblemsHint;
+    QTest::newRow("CheckBox1") << u"CheckBox1"_s << texts::kSetCountHint;
+    QTest::newRow("CheckBox2") << u"CheckBox2"_s << texts::kSetWaitingTimeHint;
+    QTest::newRow("Button1") << u"Button1"_s << texts::kStartHint;
+    QTest::newRow("Button2") << u"Button2"_s << texts::kQuitHint;
+    QTest::newRow("Edit7") << u"Edit7"_s << texts::kWaitingTimeHint;
     for (const char* none : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit8", "Label1",
                              "Label2", "Label3", "Label5", "Panel1", "Panel2"})
         QTest::newRow(none) << QString::fromLatin1(none) << QString();
@@ -155,13 +147,13 @@ void TestMainWindow::hintShowsOverTheControl()
     };
     rest(Form1->RadioGroup1.button(4));
     QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), u"もんだいをえらびます"_s);
+    QCOMPARE(QToolTip::text(), texts::kChooseProblemsHint);
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     rest(&Form1->Label2);
     QVERIFY(!QToolTip::isVisible());
     rest(&Form1->Edit7);
-    QCOMPARE(QToolTip::text(), u"こたえがでるまでのじかんです"_s);
+    QCOMPARE(QToolTip::text(), texts::kWaitingTimeHint);
 }
 
 void TestMainWindow::controlsStandWhereDesigned_data()

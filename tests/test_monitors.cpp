@@ -11,10 +11,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
 namespace {
 
@@ -26,20 +23,11 @@ QString monitorName(const QWidget* window)
 
 } // namespace
 
-class TestMonitors : public QObject {
+class TestMonitors : public fixture::AppSuite {
     Q_OBJECT
-
-    std::optional<App> app;
-    modal::Driver modals;
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { app.emplace(); }
-    void cleanup()
-    {
-        modals.stop();
-        app.reset();
-    }
 
     void sameOffset_data();
     void sameOffset();

@@ -12,10 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
 namespace {
 
@@ -55,24 +52,12 @@ void tap(std::initializer_list<const char*> keys)
 
 } // namespace
 
-class TestNumberDialog : public QObject {
+class TestNumberDialog : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-    modal::Driver modals;
+    void setUp() override { Form1->Show(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        app.emplace();
-        Form1->Show();
-    }
-    void cleanup()
-    {
-        modals.stop();
-        app.reset();
-    }
-
     void questions_data();
     void questions();
     void firstOpeningSelectsTheProposal();

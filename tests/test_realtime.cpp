@@ -7,29 +7,20 @@
 
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
-class TestRealTime : public QObject {
+class TestRealTime : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-    modal::Driver modals;
+public:
+    TestRealTime()
+        : AppSuite(fixture::Time::Real)
+    {}
+
+private:
+    void setUp() override { Form1->Show(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        app.emplace(false); // the steady clock
-        Form1->Show();
-    }
-    void cleanup()
-    {
-        modals.stop();
-        app.reset();
-    }
-
     void shortDrillRunsOnTheRealTimer();
 };
 

@@ -14,10 +14,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
-using fixture::App;
 
 namespace {
 
@@ -38,20 +35,11 @@ void moveOnto(QWidget* window, const QScreen* monitor)
 
 } // namespace
 
-class TestScreenFit : public QObject {
+class TestScreenFit : public fixture::AppSuite {
     Q_OBJECT
-
-    std::optional<App> app;
-    modal::Driver modals;
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { app.emplace(); }
-    void cleanup()
-    {
-        modals.stop();
-        app.reset();
-    }
 
     void fitRule_data();
     void fitRule();

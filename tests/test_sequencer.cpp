@@ -7,8 +7,6 @@
 
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 using fixture::App;
 
@@ -31,15 +29,10 @@ void verifyProblemShown(int k, int kind)
 
 } // namespace
 
-class TestSequencer : public QObject {
+class TestSequencer : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-
 private Q_SLOTS:
-    void init() { app.emplace(); }
-    void cleanup() { app.reset(); }
-
     void wholeDrill_data();
     void wholeDrill();
     void startWhileAnswerIsUp();

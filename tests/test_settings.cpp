@@ -14,24 +14,12 @@
 using namespace Qt::StringLiterals;
 using fixture::App;
 
-class TestSettings : public QObject {
+class TestSettings : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-    modal::Driver modals;
+    void setUp() override { Form1->Show(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        app.emplace();
-        Form1->Show();
-    }
-    void cleanup()
-    {
-        modals.stop();
-        app.reset();
-    }
-
     void countLimit_data();
     void countLimit();
     void countLimitOffKeepsTheCount();

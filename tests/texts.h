@@ -22,6 +22,14 @@ inline const QString kChooseProblems = u"もんだいえらび"_s; // RadioGroup
 inline const QString kSetCount = u"もんだいすうをきめる（１００問まで）"_s; // CheckBox1
 inline const QString kSetWaitingTime = u"まちじかんをきめる"_s;             // CheckBox2
 
+// The main window's hints, which show when the pointer rests on their control.
+inline const QString kChooseProblemsHint = u"もんだいをえらびます"_s;                           // RadioGroup1
+inline const QString kSetCountHint = u"チェックで　なんもんやるかをきめます"_s;                 // CheckBox1
+inline const QString kSetWaitingTimeHint = u"チェックで　こたえをだすまでのじかんをきめます"_s; // CheckBox2
+inline const QString kStartHint = u"れんしゅうをはじめます"_s;                                  // Button1
+inline const QString kQuitHint = u"おしまいにします"_s;                                         // Button2
+inline const QString kWaitingTimeHint = u"こたえがでるまでのじかんです"_s;                      // Edit7
+
 // The radio group's items: the kinds of problem, 1 to 9.
 inline const QStringList kProblemKinds = {
     u"やさしいたしざん"_s,   u"やさしいひきざん"_s,   u"九九"_s,

@@ -1,10 +1,9 @@
-// Start-up and shutdown: ready the application, give it its title, create the main window and
-// then the number entry dialog, and run until the main window closes.
+// The program: the application with its desktop name and icon, its windows as start-up makes
+// them, and the event loop until the main window closes.
 
 #include "platform/widgets/application.h"
 #include "resources/app_icon.h"
-#include "ui/main_window.h"
-#include "ui/number_dialog.h"
+#include "ui/start_up.h"
 
 #include <QGuiApplication>
 
@@ -16,9 +15,6 @@ int main(int, char* argv[])
     QGuiApplication::setDesktopFileName(u"org.zelvorin.Zelvorin"_s);
     QGuiApplication::setWindowIcon(applicationIcon());
 
-    Application->Initialize();
-    Application->setTitle(u"Zelvorin"_s);
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
+    createProgramForms();
     return Application->Run();
 }

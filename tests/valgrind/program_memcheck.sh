@@ -51,24 +51,42 @@ dialog_shown() {
     [ -n "$dialog" ]
 }
 dialog_gone() { ! dialog_shown; }
-# A field of the main window shows something inside its frame: $1 the field, $2 and $3 half
-# the width and height of its inside, around the centre that the layout gives.
+# A field of the main window ($1) shows something inside its frame: the field's place and size
+# in the layout, less its border and inner margin on each side.
+field_frame=8
 shows() {
-    local x y
+    local x y width height
     read -r x y <<<"${click_point[$1]}"
-    [ "$("$field_ink" "$main" $((x - $2)) $((y - $3)) $(($2 * 2)) $(($3 * 2)) 2>/dev/null || echo 0)" -gt 0 ]
+    read -r width height <<<"${control_size[$1]}"
+    local half_width=$((width / 2 - field_frame)) half_height=$((height / 2 - field_frame))
+    [ "$("$field_ink" "$main" $((x - half_width)) $((y - half_height)) \
+        $((half_width * 2)) $((half_height * 2)) 2>/dev/null || echo 0)" -gt 0 ]
 }
-problem_field=(Edit1 56 22) # the first number
-answer_field=(Edit3 144 26) # the answer
+problem_field=Edit1 # the first number
+answer_field=Edit3  # the answer
+
+# The main window's Tab stops in the order Tab visits them, from its layout; Tab goes on from the
+# last to the first.
+mapfile -t tab_stops < <("$layout_points" tab_stops)
+# Presses Tab as often as it takes to move the focus from control $1 to control $2, then space.
+tab_and_press() {
+    local i from="" to="" keys=()
+    for i in "${!tab_stops[@]}"; do
+        [ "${tab_stops[$i]}" = "$1" ] && from=$i
+        [ "${tab_stops[$i]}" = "$2" ] && to=$i
+    done
+    [ -n "$from" ] && [ -n "$to" ] || fail "no Tab stop '$1' or '$2' in the main window's layout"
+    for _ in $(seq $(((to - from + ${#tab_stops[@]}) % ${#tab_stops[@]}))); do keys+=(Tab); done
+    xdotool key "${keys[@]}" space
+}
 
 # Memcheck makes start-up several times slower.
 main=$(timeout 45 xdotool search --sync --name '^Zelvorin Ver\.2\.12$' | head -1) \
     || { report; fail "no main window within 45 s"; }
 wait_until 10 has_focus "$main" || fail "the main window did not get the focus"
-shows "${problem_field[@]}" && fail "a problem shows before Start"
+shows "$problem_field" && fail "a problem shows before Start"
 
-# Tab order: スタート (focused), おしまい, the kinds, もんだいすうをきめる, まちじかんをきめる.
-xdotool key Tab Tab Tab space
+tab_and_press Button1 CheckBox1 # スタート has the focus at start
 wait_until 15 dialog_shown || fail "the number dialog did not open"
 wait_until 10 has_focus "$dialog" || fail "the number dialog did not get the focus"
 xdotool key BackSpace BackSpace BackSpace # the proposal, selected or not
@@ -78,12 +96,12 @@ wait_until 10 dialog_gone || fail "Return did not close the number dialog"
 echo "PASS: one problem asked for on the number dialog"
 
 wait_until 10 has_focus "$main" || fail "the focus did not come back to the main window"
-xdotool key Tab Tab space # from the check box past まちじかんをきめる to スタート
-wait_until 15 shows "${problem_field[@]}" || fail "no problem within 15 s of Start"
-wait_until 20 shows "${answer_field[@]}" || fail "no answer within 20 s of the problem"
+tab_and_press CheckBox1 Button1
+wait_until 15 shows "$problem_field" || fail "no problem within 15 s of Start"
+wait_until 20 shows "$answer_field" || fail "no answer within 20 s of the problem"
 echo "PASS: the drill showed its problem and the answer"
 
-xdotool key Tab space # おしまい
+tab_and_press Button1 Button2
 code=0
 for _ in $(seq 225); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$app" 2>/dev/null && { report; fail "the program is still running 45 s after おしまい"; }

@@ -6,7 +6,6 @@
 
 #include <QTest>
 
-#include <optional>
 #include <vector>
 
 using fixture::App;
@@ -27,26 +26,20 @@ unsigned long recordCall(unsigned long state)
 
 } // namespace
 
-class TestExecutionState : public QObject {
+class TestExecutionState : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
-
-private Q_SLOTS:
-    void init()
+    void setUp() override
     {
         calls.clear();
         answer = kReleased;
-        ScreenSaverInhibitor::setExecutionStateCall(&recordCall);
-        app.emplace();
         CountLimitOn = FlagOn;
         CountLimit = 2;
     }
-    void cleanup()
-    {
-        app.reset();
-        ScreenSaverInhibitor::setExecutionStateCall(nullptr);
-    }
+
+private Q_SLOTS:
+    void initTestCase() { ScreenSaverInhibitor::setExecutionStateCall(&recordCall); }
+    void cleanupTestCase() { ScreenSaverInhibitor::setExecutionStateCall(nullptr); }
 
     void drillHoldsTheDisplayOnce()
     {

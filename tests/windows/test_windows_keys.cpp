@@ -7,15 +7,12 @@
 
 #include <QTest>
 
-#include <optional>
 #include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
-
-using fixture::App;
 
 namespace {
 
@@ -32,17 +29,20 @@ bool sendKey(int code)
 
 } // namespace
 
-class TestWindowsKeys : public QObject {
+class TestWindowsKeys : public fixture::AppSuite {
     Q_OBJECT
 
-    std::optional<App> app;
+public:
+    TestWindowsKeys()
+        : AppSuite(fixture::Time::Real)
+    {}
+
+private:
     std::vector<quint16> received;
 
-private Q_SLOTS:
-    void init()
+    void setUp() override
     {
         received.clear();
-        app.emplace(false);
         InputMode = InputModeSeconds;
         Form1->Show();
         Form2->Show();
@@ -55,8 +55,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(Form2));
         QTRY_COMPARE(QApplication::focusWidget(), &Form2->Edit2);
     }
-    void cleanup() { app.reset(); }
 
+private Q_SLOTS:
     void systemKeys_data()
     {
         QTest::addColumn<int>("code");

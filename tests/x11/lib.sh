@@ -68,12 +68,15 @@ start_program() {
         || fail "no window captioned 'Zelvorin Ver.2.12'"
 }
 
-# Where to click each control of the main window, in client coordinates: "X Y" by the control's
-# name, as $layout_points prints them from the window's layout.
-declare -A click_point=()
+# Where to click each control of the main window, in client coordinates, and its size: "X Y"
+# and "WIDTH HEIGHT" by the control's name, as $layout_points prints them from the window's layout.
+declare -A click_point=() control_size=()
 read_click_points() {
-    local name x y
-    while read -r name x y; do click_point[$name]="$x $y"; done < <("${layout_points:?}")
+    local name x y width height
+    while read -r name x y width height; do
+        click_point[$name]="$x $y"
+        control_size[$name]="$width $height"
+    done < <("${layout_points:?}")
     [ -n "${click_point[Button1]:-}" ] || fail "no click points from $layout_points"
 }
 

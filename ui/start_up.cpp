@@ -1,0 +1,15 @@
+#include "ui/start_up.h"
+
+#include "platform/widgets/application.h"
+#include "ui/main_window.h"
+#include "ui/number_dialog.h"
+
+using namespace Qt::StringLiterals;
+
+void createProgramForms()
+{
+    Application->Initialize();
+    Application->setTitle(u"Zelvorin"_s);
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+}
