@@ -53,7 +53,7 @@ TForm2::TForm2()
     setCaption(u"かずの　にゅうりょく"_s);
     setWindowIcon(applicationIcon());
 
-    TouchKeyboard1.setLayout(u"NumPad"_s);
+    TouchKeyboard1.setKeyboardLayout(u"NumPad"_s);
     TouchKeyboard1.setCaptionOverride(u"Backspace"_s, u"けす"_s);
     TouchKeyboard1.setCaptionOverride(u"Enter"_s, u"エンター"_s);
     setDesign(QSize(kClientWidth, kClientHeight), kDialogFont, kLayout);

@@ -30,7 +30,7 @@ void applyCaption(QWidget* control, const QString& caption)
         button->setText(caption);
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(caption);
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    else if (auto* edit = qobject_cast<TEdit*>(control))
         edit->setText(caption);
 }
 

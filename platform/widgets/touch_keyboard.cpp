@@ -52,7 +52,7 @@ TTouchKeyboard::TTouchKeyboard(QWidget* parent, const char* name)
     setAccessibleName(u"Keyboard"_s);
 }
 
-void TTouchKeyboard::setLayout(const QString& layoutName)
+void TTouchKeyboard::setKeyboardLayout(const QString& layoutName)
 {
     keys_.clear();
     if (layoutName == u"NumPad"_s)

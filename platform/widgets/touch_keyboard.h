@@ -30,8 +30,8 @@ public:
 
     explicit TTouchKeyboard(QWidget* parent, const char* name = "");
 
-    // Chooses a layout by name; "NumPad" is the standard numeric pad.
-    void setLayout(const QString& layoutName);
+    // Chooses a layout of keys by name; "NumPad" is the standard numeric pad.
+    void setKeyboardLayout(const QString& layoutName);
     // Replaces the caption of the key with the given name, for every keyboard language.
     void setCaptionOverride(const QString& keyName, const QString& caption);
 
@@ -53,6 +53,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The keyboard places its keys itself, on its grid; a QLayout would fight it over them.
+    using QWidget::setLayout;
+
     void rebuild();
     void arrangeKeys();
     void press(int index);
