@@ -40,10 +40,10 @@ struct Question {
     qint32 proposal;
 };
 
-constexpr std::array<Question, 2> kQuestions{{
+constexpr auto kQuestions = std::to_array<Question>({
     {InputModeCount, u"もんだいすうは→", kDefaultCountLimit},
     {InputModeSeconds, u"なんびょうにしますか→", kDefaultWaitSeconds},
-}};
+});
 
 } // namespace
 

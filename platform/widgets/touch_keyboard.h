@@ -17,14 +17,13 @@ class TTouchKeyboard : public QWidget {
 
 public:
     // One key of a layout: its name, its own caption, what it types, and its cell in the grid.
+    // Its virtual-key code follows from the Qt key and the modifiers, by the one table.
     struct Key {
         const char* name;
         const char16_t* caption;
-        quint16 virtualKey;
         int qtKey;
         Qt::KeyboardModifiers modifiers;
         const char16_t* text; // the character it types; empty for keys that type none
-        quint32 scanCode;
         int row, column, rowSpan, columnSpan;
     };
 
