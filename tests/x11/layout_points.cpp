@@ -1,12 +1,13 @@
 // Prints where the real-window tests click each control of the main window, in the window's
 // client coordinates, one "NAME X Y" a line: a check box over its indicator at its left, any
-// other control at its centre. The points come from the layout the window is built from, so
-// the scripts follow a control that moves. `layout_points keypad` prints the centres of the
-// number dialog's keypad keys in the dialog's client coordinates instead ("TouchKeyboard1_7 X Y"),
-// from the dialog itself, laid out on the offscreen platform.
+// other control at its centre. The points come from the window built from its layout, as
+// designed, so the scripts follow a control that moves. `layout_points keypad` prints the
+// centres of the number dialog's keypad keys in the dialog's client coordinates instead
+// ("TouchKeyboard1_7 X Y"), from the dialog shown on the offscreen platform.
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/touch_keyboard.h"
+#include "ui/main_window.h"
 #include "ui/main_window_layout.h"
 #include "ui/number_dialog.h"
 
@@ -14,19 +15,6 @@
 
 #include <cstdio>
 #include <string_view>
-
-namespace {
-
-const LayoutRow* rowOf(std::string_view name)
-{
-    for (const LayoutRow& row : mainWindowLayout()) {
-        if (name == row.name)
-            return &row;
-    }
-    return nullptr; // the window itself
-}
-
-} // namespace
 
 int printKeypad(const char* programName)
 {
@@ -43,22 +31,24 @@ int printKeypad(const char* programName)
     return 0;
 }
 
+int printMainWindow(const char* programName)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(programName);
+    Application->CreateForm(Form1);
+    for (const LayoutRow& row : mainWindowLayout()) {
+        const auto* control = Form1->findChild<const QWidget*>(QLatin1StringView(row.name));
+        // The check boxes are named so, like their members; their indicator stands at the left.
+        const bool checkBox = std::string_view(row.name).starts_with("CheckBox");
+        const QPoint point = control->mapTo(Form1, QPoint(checkBox ? 8 : row.width / 2, row.height / 2));
+        std::printf("%s %d %d\n", row.name, point.x(), point.y());
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string_view(argv[1]) == "keypad")
         return printKeypad(argv[0]);
-    for (const LayoutRow& row : mainWindowLayout()) {
-        // A row places its control in its parent; the parents' rows place them in the window.
-        int x = row.left, y = row.top;
-        for (const LayoutRow* parent = rowOf(row.parent); parent; parent = rowOf(parent->parent)) {
-            x += parent->left;
-            y += parent->top;
-        }
-        // The check boxes are named so, like their members; their indicator stands at the left.
-        const bool checkBox = std::string_view(row.name).starts_with("CheckBox");
-        x += checkBox ? 8 : row.width / 2;
-        y += row.height / 2;
-        std::printf("%s %d %d\n", row.name, x, y);
-    }
-    return 0;
+    return printMainWindow(argv[0]);
 }
