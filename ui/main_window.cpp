@@ -80,7 +80,7 @@ void TForm1::FormCreate(TObject*)
     Edit8.setText(u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s);
     assignDrillDefaults();
     Edit7.setText(IntToStr(WaitSeconds));
-    Timer1.setInterval(WaitSeconds * 1000);
+    Timer1.setInterval(waitMilliseconds());
     Timer1.setEnabled(false);
     Application->setHintColor(QColor::fromRgb(clAqua));
     Application->setHintPause(kHintPauseMs);
