@@ -73,6 +73,12 @@ extern ProblemSlots Problems;
 extern QString OperatorSign; // "＋", "－", "×" or "÷"
 extern QString DisplayText;  // where TrimZeros and AlignRight4 leave their result
 
+// WaitSeconds as the timer takes it; kMaxWaitSeconds keeps it within range.
+inline int waitMilliseconds()
+{
+    return WaitSeconds * 1000;
+}
+
 // The kind the current set was built for. A drill keeps showing its set by that kind's display
 // rule even when another kind is chosen meanwhile; the new choice applies from the next Start.
 extern qint32 drillKind;

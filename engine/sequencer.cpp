@@ -42,7 +42,7 @@ void ShowProblem()
     Form1->Edit4.setText(OperatorSign);
     Form1->Edit6.setText(IntToStr(ProblemNo));
     DrillPhase = PhaseProblemShown;
-    Form1->Timer1.setInterval(WaitSeconds * 1000);
+    Form1->Timer1.setInterval(waitMilliseconds());
 }
 
 void TForm1::Timer1Timer(TObject*)

@@ -185,10 +185,21 @@ void TestNumberDialog::keypadCodesReachTheHandler_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("code");
-    QTest::newRow("7") << u"7"_s << 0x67;
     QTest::newRow("0") << u"0"_s << 0x60;
-    QTest::newRow("decimal") << u"Decimal"_s << 0x6E;
+    QTest::newRow("1") << u"1"_s << 0x61;
+    QTest::newRow("2") << u"2"_s << 0x62;
+    QTest::newRow("3") << u"3"_s << 0x63;
+    QTest::newRow("4") << u"4"_s << 0x64;
+    QTest::newRow("5") << u"5"_s << 0x65;
+    QTest::newRow("6") << u"6"_s << 0x66;
+    QTest::newRow("7") << u"7"_s << 0x67;
+    QTest::newRow("8") << u"8"_s << 0x68;
+    QTest::newRow("9") << u"9"_s << 0x69;
+    QTest::newRow("multiply") << u"Multiply"_s << 0x6A;
+    QTest::newRow("add") << u"Add"_s << 0x6B;
     QTest::newRow("subtract") << u"Subtract"_s << 0x6D;
+    QTest::newRow("decimal") << u"Decimal"_s << 0x6E;
+    QTest::newRow("divide") << u"Divide"_s << 0x6F;
     QTest::newRow("erase") << u"Backspace"_s << 0x08;
     QTest::newRow("enter") << u"Enter"_s << 0x0D;
 }
@@ -463,19 +474,19 @@ void TestNumberDialog::checkKeys()
     struct Expected {
         const char* name;
         QString caption;
-        int code, row, column, rowSpan, columnSpan;
+        int row, column, rowSpan, columnSpan;
     };
     // clang-format off
     const Expected keys[] = {
-        {"Backspace", texts::kEraseKey, 8, 0, 0, 1, 1}, {"Divide", u"/"_s, 0x6F, 0, 1, 1, 1},
-        {"Multiply", u"*"_s, 0x6A, 0, 2, 1, 1},         {"Subtract", u"-"_s, 0x6D, 0, 3, 1, 1},
-        {"7", u"7"_s, 0x67, 1, 0, 1, 1},                {"8", u"8"_s, 0x68, 1, 1, 1, 1},
-        {"9", u"9"_s, 0x69, 1, 2, 1, 1},                {"Add", u"+"_s, 0x6B, 1, 3, 2, 1},
-        {"4", u"4"_s, 0x64, 2, 0, 1, 1},                {"5", u"5"_s, 0x65, 2, 1, 1, 1},
-        {"6", u"6"_s, 0x66, 2, 2, 1, 1},                {"1", u"1"_s, 0x61, 3, 0, 1, 1},
-        {"2", u"2"_s, 0x62, 3, 1, 1, 1},                {"3", u"3"_s, 0x63, 3, 2, 1, 1},
-        {"Enter", texts::kEnterKey, 13, 3, 3, 2, 1},    {"0", u"0"_s, 0x60, 4, 0, 1, 2},
-        {"Decimal", u"."_s, 0x6E, 4, 2, 1, 1},
+        {"Backspace", texts::kEraseKey, 0, 0, 1, 1}, {"Divide", u"/"_s, 0, 1, 1, 1},
+        {"Multiply", u"*"_s, 0, 2, 1, 1},            {"Subtract", u"-"_s, 0, 3, 1, 1},
+        {"7", u"7"_s, 1, 0, 1, 1},                   {"8", u"8"_s, 1, 1, 1, 1},
+        {"9", u"9"_s, 1, 2, 1, 1},                   {"Add", u"+"_s, 1, 3, 2, 1},
+        {"4", u"4"_s, 2, 0, 1, 1},                   {"5", u"5"_s, 2, 1, 1, 1},
+        {"6", u"6"_s, 2, 2, 1, 1},                   {"1", u"1"_s, 3, 0, 1, 1},
+        {"2", u"2"_s, 3, 1, 1, 1},                   {"3", u"3"_s, 3, 2, 1, 1},
+        {"Enter", texts::kEnterKey, 3, 3, 2, 1},     {"0", u"0"_s, 4, 0, 1, 2},
+        {"Decimal", u"."_s, 4, 2, 1, 1},
     };
     // clang-format on
     QCOMPARE(Form2->TouchKeyboard1.keyCount(), 17);
@@ -483,10 +494,8 @@ void TestNumberDialog::checkKeys()
     for (const Expected& e : keys) {
         const int i = keyIndex(e.name);
         QVERIFY2(i >= 0, e.name);
-        const TTouchKeyboard::Key& k = Form2->TouchKeyboard1.key(i);
         QPushButton* b = Form2->TouchKeyboard1.keyButton(i);
         QCOMPARE(b->text(), e.caption);
-        QCOMPARE(int(k.virtualKey), e.code);
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         // Screen readers announce the key by its caption.
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);

@@ -28,14 +28,14 @@ struct Hint {
 };
 
 // In the order they are assigned.
-constexpr std::array<Hint, 6> kHints{{
+constexpr auto kHints = std::to_array<Hint>({
     {"RadioGroup1", u"もんだいをえらびます"},
     {"CheckBox1", u"チェックで　なんもんやるかをきめます"},
     {"CheckBox2", u"チェックで　こたえをだすまでのじかんをきめます"},
     {"Button1", u"れんしゅうをはじめます"},
     {"Button2", u"おしまいにします"},
     {"Edit7", u"こたえがでるまでのじかんです"},
-}};
+});
 
 QStringList radioItems()
 {
@@ -80,7 +80,7 @@ void TForm1::FormCreate(TObject*)
     Edit8.setText(u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s);
     assignDrillDefaults();
     Edit7.setText(IntToStr(WaitSeconds));
-    Timer1.setInterval(WaitSeconds * 1000);
+    Timer1.setInterval(waitMilliseconds());
     Timer1.setEnabled(false);
     Application->setHintColor(QColor::fromRgb(clAqua));
     Application->setHintPause(kHintPauseMs);

@@ -25,12 +25,12 @@ constexpr FontStyle kKeyFont{FontFace::Tahoma, -24, clWindowText, true};
 constexpr int kClientWidth = 339;
 constexpr int kClientHeight = 403;
 // clang-format off
-constexpr std::array<LayoutRow, 3> kLayout{{
-    // name             parent   left top  width height tab tabStop readOnly caption  font       accessible name
-    {"Edit1",          "Form2",   16,  24, 209,  31,   0, false, true,  nullptr, &kBoxFont, u"しつもん"},
-    {"Edit2",          "Form2",  231,  24,  97,  31,   1, true,  false, nullptr, &kBoxFont, u"こたえる かず"},
-    {"TouchKeyboard1", "Form2",    8,  80, 318, 297,  -1, false, false, nullptr, &kKeyFont, u"すうじの キーボード"},
-}};
+constexpr auto kLayout = std::to_array<LayoutRow>({
+    // name            left  top width height tab tabStop readOnly caption  font       accessible name
+    {"Edit1",           16,  24, 209,  31,   0, false, true,  nullptr, &kBoxFont, u"しつもん"},
+    {"Edit2",          231,  24,  97,  31,   1, true,  false, nullptr, &kBoxFont, u"こたえる かず"},
+    {"TouchKeyboard1",   8,  80, 318, 297,  -1, false, false, nullptr, &kKeyFont, u"すうじの キーボード"},
+});
 // clang-format on
 
 // Each question proposes its setting's default.
@@ -40,10 +40,10 @@ struct Question {
     qint32 proposal;
 };
 
-constexpr std::array<Question, 2> kQuestions{{
+constexpr auto kQuestions = std::to_array<Question>({
     {InputModeCount, u"もんだいすうは→", kDefaultCountLimit},
     {InputModeSeconds, u"なんびょうにしますか→", kDefaultWaitSeconds},
-}};
+});
 
 } // namespace
 
@@ -53,7 +53,7 @@ TForm2::TForm2()
     setCaption(u"かずの　にゅうりょく"_s);
     setWindowIcon(applicationIcon());
 
-    TouchKeyboard1.setLayout(u"NumPad"_s);
+    TouchKeyboard1.setKeyboardLayout(u"NumPad"_s);
     TouchKeyboard1.setCaptionOverride(u"Backspace"_s, u"けす"_s);
     TouchKeyboard1.setCaptionOverride(u"Enter"_s, u"エンター"_s);
     setDesign(QSize(kClientWidth, kClientHeight), kDialogFont, kLayout);

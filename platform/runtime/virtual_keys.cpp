@@ -11,7 +11,7 @@ struct KeyMapping {
 };
 
 // clang-format off
-constexpr std::array<KeyMapping, 26> kKeyTable{{
+constexpr auto kKeyTable = std::to_array<KeyMapping>({
     {Qt::Key_Backspace, VirtualKey::Back, 0},
     {Qt::Key_Tab, VirtualKey::Tab, 0},
     {Qt::Key_Backtab, VirtualKey::Tab, 0},
@@ -38,7 +38,7 @@ constexpr std::array<KeyMapping, 26> kKeyTable{{
     {Qt::Key_Period, 0xBE, VirtualKey::Decimal},
     {Qt::Key_Comma, 0xBC, VirtualKey::Decimal},
     {Qt::Key_Slash, 0xBF, VirtualKey::Divide},
-}};
+});
 // clang-format on
 
 } // namespace

@@ -89,6 +89,10 @@ private:
     // QWidget::close() reaches a form only as a close event, which always answers Close() and
     // reports the window as not closed. A form is closed with Close(), never with this.
     using QWidget::close;
+    // QWidget::show() would skip what each showing of a form does: the show handler, the fit to
+    // its monitor, the dialog's placement and the focus. A form is shown with Show() or
+    // ShowModal(), never with this.
+    using QWidget::show;
 
     void giveFocusOnShow();
     void onFocusChanged(QWidget* now);

@@ -30,16 +30,17 @@ void applyCaption(QWidget* control, const QString& caption)
         button->setText(caption);
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(caption);
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    else if (auto* edit = qobject_cast<TEdit*>(control))
         edit->setText(caption);
 }
 
-void appendTabChain(QWidget* window, const QString& parentName, std::span<const LayoutRow> rows,
+// Appends the controls that stand in `parent` by their tab order, each followed by its own.
+void appendTabChain(QWidget* window, const QWidget* parent, std::span<const LayoutRow> rows,
                     std::vector<QWidget*>& chain)
 {
     std::vector<const LayoutRow*> children;
     for (const LayoutRow& row : rows) {
-        if (QString::fromLatin1(row.parent) == parentName && row.tabOrder >= 0)
+        if (row.tabOrder >= 0 && findControl(window, row.name)->parentWidget() == parent)
             children.push_back(&row);
     }
     std::stable_sort(children.begin(), children.end(),
@@ -52,7 +53,7 @@ void appendTabChain(QWidget* window, const QString& parentName, std::span<const 
         } else if (control->focusPolicy() != Qt::NoFocus) {
             chain.push_back(control);
         }
-        appendTabChain(window, QString::fromLatin1(row->name), rows, chain);
+        appendTabChain(window, control, rows, chain);
     }
 }
 
@@ -76,8 +77,6 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
 {
     for (const LayoutRow& row : rows) {
         QWidget* control = findControl(window, row.name);
-        Q_ASSERT(control->parentWidget()
-                 && control->parentWidget()->objectName() == QString::fromLatin1(row.parent));
         if (row.font)
             applyFontStyle(control, *row.font);
         control->setGeometry(designedRect(row));
@@ -96,7 +95,7 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
         control->raise();
     }
     std::vector<QWidget*> chain;
-    appendTabChain(window, window->objectName(), rows, chain);
+    appendTabChain(window, window, rows, chain);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -12,9 +12,8 @@ class QWidget;
 // says and how it reads. A window describes its controls with one such table and builds them
 // with applyLayout(), so the layout reads as data.
 struct LayoutRow {
-    const char* name;   // the control's objectName, equal to its member's name
-    const char* parent; // the objectName of the window or panel it stands in
-    int left, top, width, height;
+    const char* name;               // the control's objectName, equal to its member's name
+    int left, top, width, height;   // in its parent, the window or panel it was created in
     int tabOrder;                   // among its siblings; -1: never takes the focus by Tab
     bool tabStop;                   // false: click focus only
     bool readOnly;                  // edits only

@@ -21,25 +21,25 @@ constexpr auto kPad = Qt::KeypadModifier;
 // The standard numeric pad: five rows on a grid of four columns; the add and Enter keys are
 // two rows high, the 0 key two columns wide.
 // clang-format off
-const std::array<TTouchKeyboard::Key, 17> kNumPad{{
-    {"Backspace", u"\u2190", VirtualKey::Back, Qt::Key_Backspace, Qt::NoModifier, u"\b", 14, 0, 0, 1, 1},
-    {"Divide", u"/", VirtualKey::Divide, Qt::Key_Slash, kPad, u"/", 0, 0, 1, 1, 1},
-    {"Multiply", u"*", VirtualKey::Multiply, Qt::Key_Asterisk, kPad, u"*", 0, 0, 2, 1, 1},
-    {"Subtract", u"-", VirtualKey::Subtract, Qt::Key_Minus, kPad, u"-", 0, 0, 3, 1, 1},
-    {"7", u"7", VirtualKey::Numpad0 + 7, Qt::Key_7, kPad, u"7", 0, 1, 0, 1, 1},
-    {"8", u"8", VirtualKey::Numpad0 + 8, Qt::Key_8, kPad, u"8", 0, 1, 1, 1, 1},
-    {"9", u"9", VirtualKey::Numpad0 + 9, Qt::Key_9, kPad, u"9", 0, 1, 2, 1, 1},
-    {"Add", u"+", VirtualKey::Add, Qt::Key_Plus, kPad, u"+", 0, 1, 3, 2, 1},
-    {"4", u"4", VirtualKey::Numpad0 + 4, Qt::Key_4, kPad, u"4", 0, 2, 0, 1, 1},
-    {"5", u"5", VirtualKey::Numpad0 + 5, Qt::Key_5, kPad, u"5", 0, 2, 1, 1, 1},
-    {"6", u"6", VirtualKey::Numpad0 + 6, Qt::Key_6, kPad, u"6", 0, 2, 2, 1, 1},
-    {"1", u"1", VirtualKey::Numpad0 + 1, Qt::Key_1, kPad, u"1", 0, 3, 0, 1, 1},
-    {"2", u"2", VirtualKey::Numpad0 + 2, Qt::Key_2, kPad, u"2", 0, 3, 1, 1, 1},
-    {"3", u"3", VirtualKey::Numpad0 + 3, Qt::Key_3, kPad, u"3", 0, 3, 2, 1, 1},
-    {"Enter", u"\u21B5", VirtualKey::Return, Qt::Key_Enter, kPad, u"\r", 0, 3, 3, 2, 1},
-    {"0", u"0", VirtualKey::Numpad0, Qt::Key_0, kPad, u"0", 0, 4, 0, 1, 2},
-    {"Decimal", u".", VirtualKey::Decimal, Qt::Key_Period, kPad, u".", 0, 4, 2, 1, 1},
-}};
+const auto kNumPad = std::to_array<TTouchKeyboard::Key>({
+    {"Backspace", u"\u2190", Qt::Key_Backspace, Qt::NoModifier, u"\b", 0, 0, 1, 1},
+    {"Divide", u"/", Qt::Key_Slash, kPad, u"/", 0, 1, 1, 1},
+    {"Multiply", u"*", Qt::Key_Asterisk, kPad, u"*", 0, 2, 1, 1},
+    {"Subtract", u"-", Qt::Key_Minus, kPad, u"-", 0, 3, 1, 1},
+    {"7", u"7", Qt::Key_7, kPad, u"7", 1, 0, 1, 1},
+    {"8", u"8", Qt::Key_8, kPad, u"8", 1, 1, 1, 1},
+    {"9", u"9", Qt::Key_9, kPad, u"9", 1, 2, 1, 1},
+    {"Add", u"+", Qt::Key_Plus, kPad, u"+", 1, 3, 2, 1},
+    {"4", u"4", Qt::Key_4, kPad, u"4", 2, 0, 1, 1},
+    {"5", u"5", Qt::Key_5, kPad, u"5", 2, 1, 1, 1},
+    {"6", u"6", Qt::Key_6, kPad, u"6", 2, 2, 1, 1},
+    {"1", u"1", Qt::Key_1, kPad, u"1", 3, 0, 1, 1},
+    {"2", u"2", Qt::Key_2, kPad, u"2", 3, 1, 1, 1},
+    {"3", u"3", Qt::Key_3, kPad, u"3", 3, 2, 1, 1},
+    {"Enter", u"\u21B5", Qt::Key_Enter, kPad, u"\r", 3, 3, 2, 1},
+    {"0", u"0", Qt::Key_0, kPad, u"0", 4, 0, 1, 2},
+    {"Decimal", u".", Qt::Key_Period, kPad, u".", 4, 2, 1, 1},
+});
 // clang-format on
 
 } // namespace
@@ -52,7 +52,7 @@ TTouchKeyboard::TTouchKeyboard(QWidget* parent, const char* name)
     setAccessibleName(u"Keyboard"_s);
 }
 
-void TTouchKeyboard::setLayout(const QString& layoutName)
+void TTouchKeyboard::setKeyboardLayout(const QString& layoutName)
 {
     keys_.clear();
     if (layoutName == u"NumPad"_s)
@@ -193,12 +193,14 @@ void TTouchKeyboard::typeKey(int index)
         return;
     const Key k = keys_[static_cast<std::size_t>(index)];
     const QString text = QString::fromUtf16(k.text);
+    // The key's virtual-key code goes along, as Windows gives it with a hardware key.
+    const quint16 virtualKey = virtualKeyFromQt(k.qtKey, k.modifiers);
     QPointer<QWidget> guard(target);
-    QKeyEvent down(QEvent::KeyPress, k.qtKey, k.modifiers, k.scanCode, k.virtualKey, 0, text);
+    QKeyEvent down(QEvent::KeyPress, k.qtKey, k.modifiers, 0, virtualKey, 0, text);
     QCoreApplication::sendEvent(target, &down);
     if (!guard)
         return;
-    QKeyEvent up(QEvent::KeyRelease, k.qtKey, k.modifiers, k.scanCode, k.virtualKey, 0, text);
+    QKeyEvent up(QEvent::KeyRelease, k.qtKey, k.modifiers, 0, virtualKey, 0, text);
     QCoreApplication::sendEvent(target, &up);
 }
 

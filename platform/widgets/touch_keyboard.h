@@ -17,21 +17,20 @@ class TTouchKeyboard : public QWidget {
 
 public:
     // One key of a layout: its name, its own caption, what it types, and its cell in the grid.
+    // Its virtual-key code follows from the Qt key and the modifiers, by the one table.
     struct Key {
         const char* name;
         const char16_t* caption;
-        quint16 virtualKey;
         int qtKey;
         Qt::KeyboardModifiers modifiers;
         const char16_t* text; // the character it types; empty for keys that type none
-        quint32 scanCode;
         int row, column, rowSpan, columnSpan;
     };
 
     explicit TTouchKeyboard(QWidget* parent, const char* name = "");
 
-    // Chooses a layout by name; "NumPad" is the standard numeric pad.
-    void setLayout(const QString& layoutName);
+    // Chooses a layout of keys by name; "NumPad" is the standard numeric pad.
+    void setKeyboardLayout(const QString& layoutName);
     // Replaces the caption of the key with the given name, for every keyboard language.
     void setCaptionOverride(const QString& keyName, const QString& caption);
 
@@ -53,6 +52,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The keyboard places its keys itself, on its grid; a QLayout would fight it over them.
+    using QWidget::setLayout;
+
     void rebuild();
     void arrangeKeys();
     void press(int index);
