@@ -4,8 +4,8 @@
 #include "engine/problem_kinds.h"
 #include "platform/runtime/random.h"
 
-#include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -37,50 +37,39 @@ void buildSet(const ScatteredList& rule, const ProblemKindInfo& info)
     }
 }
 
+qint32 span(DrawRange range)
+{
+    return range.high - range.low + 1;
+}
+
 qint32 draw(DrawRange range)
 {
-    return range.low + randomBelow(range.high - range.low + 1);
-}
-
-quint32 pairKey(qint32 first, qint32 second)
-{
-    return static_cast<quint32>(first) * 1000u + static_cast<quint32>(second);
-}
-
-// The draw loop, made once for each operation so that no draw asks which one it is.
-template <Operation operation> void fillDrawn(const DrawnPairs& rule, double unit)
-{
-    // The pairs already in the set, as their draws. Distinct draws give distinct stored numbers,
-    // so looking the draws up here answers exactly what a scan of the earlier slots would, without
-    // the scan that makes the times table, where most late draws are repeats, the slowest kind.
-    std::unordered_set<quint32> seen;
-    seen.reserve(static_cast<std::size_t>(rule.count));
-    // Copies that stay in registers across the calls to the random source.
-    const DrawRange first = rule.first, second = rule.second, result = rule.result;
-    for (qint32 n = 1; n <= rule.count; ++n) {
-        qint32 a = 0, b = 0, r = 0;
-        do {
-            a = draw(first);
-            b = draw(second);
-            r = resultOf(operation, a, b);
-        } while (r < result.low || r > result.high || !seen.insert(pairKey(a, b)).second);
-        Problems[n] = problemOf(operation, a / unit, b / unit);
-    }
+    return range.low + randomBelow(span(range));
 }
 
 void buildSet(const DrawnPairs& rule, const ProblemKindInfo& info)
 {
+    // The pairs already in the set, one flag for each pair the two draws can give. Distinct
+    // draws give distinct stored numbers, so the flag answers exactly what a scan of the earlier
+    // slots would, without the scan that makes the times table, where most late draws are
+    // repeats, the slowest kind.
+    const DrawRange first = rule.first, second = rule.second, result = rule.result;
+    std::vector<bool> seen(static_cast<std::size_t>(span(first)) * static_cast<std::size_t>(span(second)));
+    const Operation operation = info.sign;
     // Tenths are held as the double nearest to the decimal value; IEEE division rounds so.
     const double unit = info.decimal ? 10.0 : 1.0;
-    switch (info.sign) {
-    case Operation::Add:
-        return fillDrawn<Operation::Add>(rule, unit);
-    case Operation::Subtract:
-        return fillDrawn<Operation::Subtract>(rule, unit);
-    case Operation::Multiply:
-        return fillDrawn<Operation::Multiply>(rule, unit);
-    case Operation::Divide:
-        return fillDrawn<Operation::Divide>(rule, unit);
+    for (qint32 n = 1; n <= rule.count; ++n) {
+        qint32 a = 0, b = 0, r = 0;
+        std::size_t pair = 0;
+        do {
+            a = draw(first);
+            b = draw(second);
+            r = resultOf(operation, a, b);
+            pair = static_cast<std::size_t>((a - first.low) * span(second) + (b - second.low));
+            Q_ASSERT(pair < seen.size()); // draws stay within their ranges
+        } while (r < result.low || r > result.high || seen[pair]);
+        seen[pair] = true;
+        Problems[n] = problemOf(operation, a / unit, b / unit);
     }
 }
 
