@@ -4,119 +4,72 @@
 #include "engine/problem_kinds.h"
 #include "platform/runtime/random.h"
 
-#include <unordered_set>
+#include <variant>
+#include <vector>
 
 namespace {
 
-// Kinds 1 and 2 take every pair of a fixed list and put each into a random empty slot among
-// the first `slotCount`, so the set is the whole list in random order.
-template <typename PairList> void scatterList(qint32 slotCount, PairList forEachPair)
+// The problem that `operation` makes of two numbers as drawn: a division takes them as the
+// divisor and the quotient.
+ProblemRec problemOf(Operation operation, double first, double second)
 {
-    forEachPair([slotCount](double left, double right, double answer) {
+    switch (operation) {
+    case Operation::Add:
+        return {first, second, first + second};
+    case Operation::Subtract:
+        return {first, second, first - second};
+    case Operation::Multiply:
+        return {first, second, first * second};
+    case Operation::Divide:
+        return {first * second, first, second};
+    }
+    return {};
+}
+
+void buildSet(const ScatteredList& rule, const ProblemKindInfo& info)
+{
+    const qint32 slotCount = rule.setSize();
+    for (const OperandPair& pair : rule.pairs) {
         qint32 slot = randomBelow(slotCount) + 1;
         while (!Problems[slot].isEmpty())
             slot = randomBelow(slotCount) + 1;
-        Problems[slot] = {left, right, answer};
-    });
-}
-
-void buildEasyAddition(qint32 setSize)
-{
-    scatterList(setSize, [](auto store) {
-        for (int i = 0; i <= 9; ++i)
-            for (int j = 0; j <= 9; ++j)
-                store(i, j, i + j);
-    });
-}
-
-void buildEasySubtraction(qint32 setSize)
-{
-    scatterList(setSize, [](auto store) {
-        for (int i = 9; i >= 0; --i)
-            for (int j = i; j >= 0; --j)
-                store(i, j, i - j);
-    });
-}
-
-// One drawn problem of kinds 3 to 9, as it would be stored, with the draws it came from.
-struct Draw {
-    double left;
-    double right;
-    double answer;
-    quint32 key; // the two numbers the duplicate test compares, as their draws
-};
-
-double drawDecimal(qint32& drawn)
-{
-    // R(500) / 10, held as the double nearest to the decimal value; IEEE division rounds so.
-    drawn = randomBelow(500);
-    return drawn / 10.0;
-}
-
-quint32 pairKey(qint32 first, qint32 second)
-{
-    return static_cast<quint32>(first) * 1000u + static_cast<quint32>(second);
-}
-
-// Draws one pair of `kind` and tells whether the kind's rejection rule keeps it.
-bool drawPair(qint32 kind, Draw& d)
-{
-    switch (kind) {
-    case 3: {
-        const qint32 a = randomBelow(10), b = randomBelow(10);
-        d = {double(a), double(b), double(a * b), pairKey(a, b)};
-        return true;
-    }
-    case 4: {
-        const qint32 a = randomBelow(100), b = randomBelow(100);
-        d = {double(a), double(b), double(a + b), pairKey(a, b)};
-        return a + b <= 100;
-    }
-    case 5: {
-        const qint32 a = randomBelow(100), b = randomBelow(100);
-        d = {double(a), double(b), double(a - b), pairKey(a, b)};
-        return a - b >= 0;
-    }
-    case 6: {
-        const qint32 a = randomBelow(100), b = randomBelow(100);
-        d = {double(a), double(b), double(a * b), pairKey(a, b)};
-        return a * b <= 100;
-    }
-    case 7: {
-        const qint32 divisor = randomBelow(99) + 1;
-        const qint32 quotient = randomBelow(100);
-        d = {double(divisor * quotient), double(divisor), double(quotient), pairKey(divisor, quotient)};
-        return divisor * quotient <= 100;
-    }
-    case 8: {
-        qint32 i = 0, j = 0;
-        const double a = drawDecimal(i), b = drawDecimal(j);
-        d = {a, b, a + b, pairKey(i, j)};
-        return true;
-    }
-    default: { // 9
-        qint32 i = 0, j = 0;
-        const double a = drawDecimal(i), b = drawDecimal(j);
-        d = {a, b, a - b, pairKey(i, j)};
-        return a - b >= 0;
-    }
+        Problems[slot] = problemOf(info.sign, pair.left, pair.right);
     }
 }
 
-// Kinds 3 to 9 fill their slots from 1 in order, drawing until the pair passes the kind's bound
-// and stands in no earlier slot.
-void buildDrawnSet(qint32 kind, qint32 setSize)
+qint32 span(DrawRange range)
 {
-    // The pairs already in the set. Distinct draws give distinct stored numbers, so looking the
-    // draws up here answers exactly what a scan of the earlier slots would, without the scan that
-    // makes the times table, where most late draws are repeats, the slowest kind.
-    std::unordered_set<quint32> seen;
-    seen.reserve(static_cast<std::size_t>(setSize));
-    for (qint32 n = 1; n <= setSize; ++n) {
-        Draw d{};
-        while (!drawPair(kind, d) || !seen.insert(d.key).second) {
-        }
-        Problems[n] = {d.left, d.right, d.answer};
+    return range.high - range.low + 1;
+}
+
+qint32 draw(DrawRange range)
+{
+    return range.low + randomBelow(span(range));
+}
+
+void buildSet(const DrawnPairs& rule, const ProblemKindInfo& info)
+{
+    // The pairs already in the set, one flag for each pair the two draws can give. Distinct
+    // draws give distinct stored numbers, so the flag answers exactly what a scan of the earlier
+    // slots would, without the scan that makes the times table, where most late draws are
+    // repeats, the slowest kind.
+    const DrawRange first = rule.first, second = rule.second, result = rule.result;
+    std::vector<bool> seen(static_cast<std::size_t>(span(first)) * static_cast<std::size_t>(span(second)));
+    const Operation operation = info.sign;
+    // Tenths are held as the double nearest to the decimal value; IEEE division rounds so.
+    const double unit = info.decimal ? 10.0 : 1.0;
+    for (qint32 n = 1; n <= rule.count; ++n) {
+        qint32 a = 0, b = 0, r = 0;
+        std::size_t pair = 0;
+        do {
+            a = draw(first);
+            b = draw(second);
+            r = resultOf(operation, a, b);
+            pair = static_cast<std::size_t>((a - first.low) * span(second) + (b - second.low));
+            Q_ASSERT(pair < seen.size()); // draws stay within their ranges
+        } while (r < result.low || r > result.high || seen[pair]);
+        seen[pair] = true;
+        Problems[n] = problemOf(operation, a / unit, b / unit);
     }
 }
 
@@ -130,17 +83,7 @@ void MakeProblemSet(qint32 kind)
     if (kind < 1 || kind > static_cast<qint32>(kProblemKinds.size()))
         return;
     const ProblemKindInfo& info = problemKind(kind);
-    switch (kind) {
-    case 1:
-        buildEasyAddition(info.setSize);
-        break;
-    case 2:
-        buildEasySubtraction(info.setSize);
-        break;
-    default:
-        buildDrawnSet(kind, info.setSize);
-        break;
-    }
-    OperatorSign = QString(QChar(info.sign));
-    SetSize = info.setSize;
+    std::visit([&info](const auto& rule) { buildSet(rule, info); }, info.rule);
+    OperatorSign = QString(QChar(static_cast<char16_t>(info.sign)));
+    SetSize = info.setSize();
 }

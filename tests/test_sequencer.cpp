@@ -2,10 +2,12 @@
 // every field the sequencer writes, and the settings changed while a drill runs.
 
 #include "app_fixture.h"
-#include "engine/number_text.h"
+#include "platform/runtime/random.h"
 #include "texts.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using fixture::App;
@@ -14,17 +16,70 @@ namespace {
 
 const QString kStartMessage = u"じかんまでにかんがえて、口でいってね"_s;
 
-// What the problem fields must show for problem k of the current set.
-void verifyProblemShown(int k, int kind)
+// Plays values back as the next draws of the random source, so the first problems of the next
+// set are known; the generator draws the rest. Ends when it goes out of scope.
+class ScriptedDraws {
+public:
+    explicit ScriptedDraws(const QList<int>& values)
+    {
+        script = values;
+        played = 0;
+        setDrawSource(&next);
+    }
+    ~ScriptedDraws() { setDrawSource(nullptr); }
+    ScriptedDraws(const ScriptedDraws&) = delete;
+    ScriptedDraws& operator=(const ScriptedDraws&) = delete;
+
+private:
+    static qint32 next(qint32) { return played < script.size() ? script[played++] : -1; }
+    static inline QList<int> script;
+    static inline qsizetype played = 0;
+};
+
+// Easy addition lists 0+0, 0+1 and so on, each pair to the slot drawn: these draws put the 35th
+// pair, 3+4, into slot 1 and the ones before it into slots 2 to 35.
+QList<int> threePlusFourFirst()
 {
-    const ProblemRec& p = Problems[k];
-    QCOMPARE(Form1->Edit1.text(), firstOperandText(p.Left, kind));
-    QCOMPARE(Form1->Edit1.text().size(), 4);
-    QCOMPARE(Form1->Edit2.text(), secondOperandText(p.Right, kind));
+    QList<int> draws;
+    for (int slot = 1; slot <= 34; ++slot)
+        draws << slot;
+    return draws << 0;
+}
+
+// Whether a field shows `value` as the drill shows numbers: at most one decimal.
+bool showsNumber(const QString& text, double value)
+{
+    bool ok = false;
+    const double shown = text.toDouble(&ok);
+    return ok && std::round(shown * 10) == std::round(value * 10);
+}
+
+// The fields besides the operands while problem k is up.
+void verifyProblemFields(int k)
+{
     QCOMPARE(Form1->Edit4.text(), OperatorSign);
     QCOMPARE(Form1->Edit6.text(), QString::number(k));
     QCOMPARE(Form1->Edit3.text(), QString());
     QCOMPARE(DrillPhase, PhaseProblemShown);
+}
+
+// The fields while problem k is up, its operands shown as `first` and `second`.
+void verifyProblemShown(int k, const QString& first, const QString& second)
+{
+    QCOMPARE(Form1->Edit1.text(), first);
+    QCOMPARE(Form1->Edit2.text(), second);
+    verifyProblemFields(k);
+}
+
+// The same for a problem whose texts are not stated: the operand fields show its numbers, the
+// first in four places.
+void verifyProblemShown(int k)
+{
+    const ProblemRec& p = Problems[k];
+    QVERIFY2(showsNumber(Form1->Edit1.text(), p.Left), qPrintable(Form1->Edit1.text()));
+    QCOMPARE(Form1->Edit1.text().size(), 4);
+    QVERIFY2(showsNumber(Form1->Edit2.text(), p.Right), qPrintable(Form1->Edit2.text()));
+    verifyProblemFields(k);
 }
 
 } // namespace
@@ -53,13 +108,28 @@ void TestSequencer::wholeDrill_data()
     QTest::addColumn<int>("wait");
     QTest::addColumn<int>("problems");
     QTest::addColumn<int>("endSeconds");
-    QTest::newRow("defaults") << 1 << 0 << 3 << 100 << 498;
-    QTest::newRow("count limit 1") << 1 << 1 << 3 << 1 << 3;
-    QTest::newRow("count limit 10") << 4 << 10 << 3 << 10 << 48;
-    QTest::newRow("limit above the set") << 2 << 60 << 3 << 55 << 273;
-    QTest::newRow("easy subtraction") << 2 << 0 << 3 << 55 << 273;
-    QTest::newRow("waiting time 2") << 7 << 0 << 2 << 100 << 398;
-    QTest::newRow("decimal, waiting time 1") << 9 << 20 << 1 << 20 << 58;
+    QTest::addColumn<QList<int>>("draws"); // the first draws of the set
+    QTest::addColumn<QString>("first");    // problem 1's texts that they give
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("answer");
+    const QList<int> threePlusFour = threePlusFourFirst();
+    const QList<int> nineMinusEight{1, 0}; // easy subtraction's 9-9 to slot 2, then 9-8 to slot 1
+    // clang-format off
+    QTest::newRow("defaults")
+        << 1 << 0 << 3 << 100 << 498 << threePlusFour << u"   3"_s << u" 4"_s << u" 7"_s;
+    QTest::newRow("count limit 1")
+        << 1 << 1 << 3 << 1 << 3 << threePlusFour << u"   3"_s << u" 4"_s << u" 7"_s;
+    QTest::newRow("count limit 10")
+        << 4 << 10 << 3 << 10 << 48 << QList<int>{7, 35} << u"   7"_s << u"35"_s << u"42"_s;
+    QTest::newRow("limit above the set")
+        << 2 << 60 << 3 << 55 << 273 << nineMinusEight << u"   9"_s << u" 8"_s << u" 1"_s;
+    QTest::newRow("easy subtraction")
+        << 2 << 0 << 3 << 55 << 273 << nineMinusEight << u"   9"_s << u" 8"_s << u" 1"_s;
+    QTest::newRow("waiting time 2") // divisor R(99) + 1, then quotient
+        << 7 << 0 << 2 << 100 << 398 << QList<int>{5, 12} << u"  72"_s << u" 6"_s << u"12"_s;
+    QTest::newRow("decimal, waiting time 1") // tenths
+        << 9 << 20 << 1 << 20 << 58 << QList<int>{120, 45} << u"  12"_s << u"4.5"_s << u"7.5"_s;
+    // clang-format on
 }
 
 // Every tick of a whole drill: problem k at (k-1)(W+2) s, its answer W s later, the end with
@@ -71,6 +141,11 @@ void TestSequencer::wholeDrill()
     QFETCH(int, wait);
     QFETCH(int, problems);
     QFETCH(int, endSeconds);
+    QFETCH(QList<int>, draws);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, answer);
+    const ScriptedDraws scripted(draws);
     Form1->RadioGroup1.setItemIndex(kind - 1);
     QCOMPARE(ProblemKind, kind);
     if (limit > 0) {
@@ -84,12 +159,15 @@ void TestSequencer::wholeDrill()
     QCOMPARE(Form1->Edit8.text(), kStartMessage);
     QCOMPARE(Form1->Edit5.text(), QString::number(problems));
     QCOMPARE(SetSize, problems);
-    verifyProblemShown(1, kind);
+    verifyProblemShown(1, first, second);
 
     for (int k = 1; k <= problems; ++k) {
         QVERIFY(App::stepTick());
         QCOMPARE(App::nowMs() - start, qint64(k - 1) * (wait + 2) * 1000 + wait * 1000);
-        QCOMPARE(Form1->Edit3.text(), answerText(Problems[k].Answer, kind));
+        if (k == 1)
+            QCOMPARE(Form1->Edit3.text(), answer);
+        else
+            QVERIFY2(showsNumber(Form1->Edit3.text(), Problems[k].Answer), qPrintable(Form1->Edit3.text()));
         QCOMPARE(Form1->Edit6.text(), QString::number(k)); // the problem stays with its answer
         if (k == problems)
             break;
@@ -97,7 +175,7 @@ void TestSequencer::wholeDrill()
         QCOMPARE(Form1->Edit8.text(), kStartMessage);
         QVERIFY(App::stepTick());
         QCOMPARE(App::nowMs() - start, qint64(k) * (wait + 2) * 1000);
-        verifyProblemShown(k + 1, kind);
+        verifyProblemShown(k + 1);
     }
     QCOMPARE(App::nowMs() - start, qint64(endSeconds) * 1000);
     QCOMPARE(Form1->Edit8.text(), texts::kEndMessage);
@@ -117,8 +195,9 @@ void TestSequencer::startWhileAnswerIsUp()
     QVERIFY(!Form1->Edit3.text().isEmpty());
     App::advance(1000);
     const qint64 restart = App::nowMs();
+    const ScriptedDraws scripted(threePlusFourFirst());
     Form1->Button1.click();
-    verifyProblemShown(1, 1);
+    verifyProblemShown(1, u"   3"_s, u" 4"_s);
     App::stepTick();
     QCOMPARE(App::nowMs() - restart, 3000); // a full waiting time, not the 2 s of the answer
     QCOMPARE(DrillPhase, PhaseAnswerShown);
@@ -130,8 +209,9 @@ void TestSequencer::startAfterTheEnd()
     CountLimit = 2;
     for (int round = 0; round < 2; ++round) {
         const qint64 start = App::nowMs();
+        const ScriptedDraws scripted(threePlusFourFirst());
         Form1->Button1.click();
-        verifyProblemShown(1, 1);
+        verifyProblemShown(1, u"   3"_s, u" 4"_s);
         int ticks = 0;
         while (App::stepTick())
             ++ticks;
@@ -209,15 +289,25 @@ void TestSequencer::countRaisedAboveTheSetEndsWithTheSet()
 // applies from the next Start.
 void TestSequencer::kindChangedDuringDrillKeepsTheSetsDisplay()
 {
+    struct Shown {
+        QString first, second, answer;
+    };
+    // Six problems of decimal addition, drawn as tenths, and what they show.
+    const ScriptedDraws scripted({100, 5, 123, 45, 0, 0, 499, 1, 250, 250, 7, 93});
+    const Shown shown[] = {
+        {u"  10"_s, u"0.5"_s, u"10.5"_s}, {u"12.3"_s, u"4.5"_s, u"16.8"_s}, {u"   0"_s, u"0"_s, u"0"_s},
+        {u"49.9"_s, u"0.1"_s, u"50"_s},   {u"  25"_s, u"25"_s, u"50"_s},    {u" 0.7"_s, u"9.3"_s, {}},
+    };
     Form1->RadioGroup1.setItemIndex(7);
     Form1->Button1.click();
     Form1->RadioGroup1.setItemIndex(0);
     QCOMPARE(ProblemKind, 1);
+    verifyProblemShown(1, shown[0].first, shown[0].second);
     for (int k = 1; k <= 5; ++k) {
         App::stepTick();
-        QCOMPARE(Form1->Edit3.text(), answerText(Problems[k].Answer, 8));
+        QCOMPARE(Form1->Edit3.text(), shown[k - 1].answer);
         App::stepTick();
-        verifyProblemShown(k + 1, 8);
+        verifyProblemShown(k + 1, shown[k].first, shown[k].second);
     }
     Form1->Button1.click();
     QCOMPARE(Form1->Edit4.text(), texts::kPlus);
