@@ -22,11 +22,11 @@ void TForm1::Button1Click(TObject*)
 {
     MakeProblemSet(ProblemKind);
     drillKind = ProblemKind;
-    Edit8.setText(u"じかんまでにかんがえて、口でいってね"_s);
+    Edit8.assignText(u"じかんまでにかんがえて、口でいってね"_s);
     if (CountLimitOn == FlagOn && CountLimit < SetSize)
         SetSize = CountLimit;
-    Edit5.setText(IntToStr(SetSize));
-    Edit3.setText(QString());
+    Edit5.assignText(IntToStr(SetSize));
+    Edit3.assignText(QString());
     Timer1.setEnabled(false);
     Timer1.setEnabled(true);
     ShowProblem();
@@ -37,10 +37,10 @@ void TForm1::Button1Click(TObject*)
 void ShowProblem()
 {
     const ProblemRec& problem = Problems[ProblemNo];
-    Form1->Edit1.setText(firstOperandText(problem.Left, drillKind));
-    Form1->Edit2.setText(secondOperandText(problem.Right, drillKind));
-    Form1->Edit4.setText(OperatorSign);
-    Form1->Edit6.setText(IntToStr(ProblemNo));
+    Form1->Edit1.assignText(firstOperandText(problem.Left, drillKind));
+    Form1->Edit2.assignText(secondOperandText(problem.Right, drillKind));
+    Form1->Edit4.assignText(OperatorSign);
+    Form1->Edit6.assignText(IntToStr(ProblemNo));
     DrillPhase = PhaseProblemShown;
     Form1->Timer1.setInterval(waitMilliseconds());
 }
@@ -49,12 +49,12 @@ void TForm1::Timer1Timer(TObject*)
 {
     switch (DrillPhase) {
     case PhaseProblemShown:
-        Edit3.setText(answerText(Problems[ProblemNo].Answer, drillKind));
+        Edit3.assignText(answerText(Problems[ProblemNo].Answer, drillKind));
         ++ProblemNo;
         // The drill also ends after the last problem its set holds, should the count limit
         // have been raised above the set during the drill.
         if (ProblemNo > SetSize || !Problems.holds(ProblemNo)) {
-            Edit8.setText(u"ぜんぶ　おしまいです。"_s);
+            Edit8.assignText(u"ぜんぶ　おしまいです。"_s);
             DrillPhase = PhaseIdle;
             Timer1.setEnabled(false);
             screenSaver_.release();
@@ -64,7 +64,7 @@ void TForm1::Timer1Timer(TObject*)
         }
         break;
     case PhaseAnswerShown:
-        Edit3.setText(QString());
+        Edit3.assignText(QString());
         ShowProblem();
         break;
     default:

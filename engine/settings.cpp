@@ -27,7 +27,7 @@ void TForm1::CheckBox1Click(TObject*)
     if (CountLimit > kMaxProblems)
         CountLimit = kMaxProblems;
     SetSize = CountLimit;
-    Edit5.setText(IntToStr(SetSize));
+    Edit5.assignText(IntToStr(SetSize));
     CountLimitOn = FlagOn;
 }
 
@@ -45,5 +45,5 @@ void TForm1::CheckBox2Click(TObject*)
     // The longest wait whose milliseconds fit the timer's 32-bit interval.
     if (WaitSeconds > kMaxWaitSeconds)
         WaitSeconds = kMaxWaitSeconds;
-    Edit7.setText(IntToStr(WaitSeconds));
+    Edit7.assignText(IntToStr(WaitSeconds));
 }

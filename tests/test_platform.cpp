@@ -342,9 +342,9 @@ void TestPlatform::checkBoxClicksOncePerChange()
 void TestPlatform::editSetTextAndSelection()
 {
     TEdit edit(nullptr, "Edit");
-    edit.setText(u"abc"_s);
+    edit.assignText(u"abc"_s);
     QCOMPARE(edit.cursorPosition(), 0);
-    edit.setText(QString());
+    edit.assignText(QString());
     edit.setSelText(u"10"_s);
     QCOMPARE(edit.text(), u"10"_s);
     QCOMPARE(edit.cursorPosition(), 2);
@@ -353,7 +353,7 @@ void TestPlatform::editSetTextAndSelection()
     edit.setSelText(u"7"_s);
     QCOMPARE(edit.text(), u"7"_s);
     const QString longText(40'000, u'9');
-    edit.setText(longText);
+    edit.assignText(longText);
     QCOMPARE(edit.text().size(), longText.size()); // no length limit
 }
 

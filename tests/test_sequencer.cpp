@@ -269,7 +269,7 @@ void TestSequencer::countRaisedAboveTheSetEndsWithTheSet()
     Form1->Button1.click();
     QCOMPARE(SetSize, 55);
     SetSize = 80;
-    Form1->Edit5.setText(u"80"_s);
+    Form1->Edit5.assignText(u"80"_s);
     int ticks = 0;
     while (App::stepTick()) {
         ++ticks;

@@ -49,7 +49,7 @@ void TestSettings::answerNextDialog(std::optional<QString> typed, QString* propo
             d->windowHandle()->close(); // the close box
             return;
         }
-        d->Edit2.setText(*typed);
+        d->Edit2.assignText(*typed);
         QTest::keyClick(&d->Edit2, Qt::Key_Return);
     });
 }
@@ -169,7 +169,7 @@ void TestSettings::drillGoesOnBehindTheDialog()
             seenWhileOpen << Form1->Edit6.text() + u'/' + Form1->Edit3.text();
         }
         QCOMPARE(WaitSeconds, 3);
-        d->Edit2.setText(u"6"_s);
+        d->Edit2.assignText(u"6"_s);
         QTest::keyClick(&d->Edit2, Qt::Key_Return);
     });
     Form1->CheckBox2.click();

@@ -76,10 +76,10 @@ void TForm1::wireEvents()
 void TForm1::FormCreate(TObject*)
 {
     for (TEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
-        edit->setText(QString());
-    Edit8.setText(u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s);
+        edit->assignText(QString());
+    Edit8.assignText(u"もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね"_s);
     assignDrillDefaults();
-    Edit7.setText(IntToStr(WaitSeconds));
+    Edit7.assignText(IntToStr(WaitSeconds));
     Timer1.setInterval(waitMilliseconds());
     Timer1.setEnabled(false);
     Application->setHintColor(QColor::fromRgb(clAqua));

@@ -73,8 +73,8 @@ void TForm2::FormShow(TObject*)
             proposal = IntToStr(q.proposal);
         }
     }
-    Edit1.setText(prompt);
-    Edit2.setText(QString());
+    Edit1.assignText(prompt);
+    Edit2.assignText(QString());
     Edit2.setSelText(proposal);
 }
 

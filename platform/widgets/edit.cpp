@@ -41,7 +41,7 @@ TEdit::TEdit(QWidget* parent, const char* name)
     setTabStop(true);
 }
 
-void TEdit::setText(const QString& text)
+void TEdit::assignText(const QString& text)
 {
     QLineEdit::setText(text);
     setCursorPosition(0);

@@ -17,10 +17,9 @@ public:
 
     TKeyEvent OnKeyDown;
 
-    // Replaces the whole text and puts the caret at the start, where QLineEdit::setText(),
-    // which this hides, puts it at the end. Set an edit's text through a TEdit, never through a
-    // QLineEdit pointer.
-    void setText(const QString& text);
+    // Sets the edit's text: replaces the whole text and puts the caret at the start.
+    // QLineEdit::setText(), which would leave the caret at the end, is private here.
+    void assignText(const QString& text);
     // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
     void setSelText(const QString& text) { insert(text); }
 
@@ -43,5 +42,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    using QLineEdit::setText;
+
     bool autoSelect_ = true;
 };

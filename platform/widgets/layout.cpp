@@ -31,7 +31,7 @@ void applyCaption(QWidget* control, const QString& caption)
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(caption);
     else if (auto* edit = qobject_cast<TEdit*>(control))
-        edit->setText(caption);
+        edit->assignText(caption);
 }
 
 // Appends the controls that stand in `parent` by their tab order, each followed by its own.

@@ -82,7 +82,7 @@ private Q_SLOTS:
     // Enter on either keyboard accepts the number, as on the on-screen keypad.
     void returnAccepts()
     {
-        Form2->Edit2.setText(QStringLiteral("7"));
+        Form2->Edit2.assignText(QStringLiteral("7"));
         QVERIFY(sendKey(VK_RETURN));
         QTRY_VERIFY(!Form2->isVisible());
         QCOMPARE(InputValue, 7);
