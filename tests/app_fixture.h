@@ -14,7 +14,9 @@
 #include "ui/value1.h"
 
 #include <QObject>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -89,6 +91,18 @@ protected:
 
     // What a suite does with the fresh windows before each of its test functions.
     virtual void setUp() {}
+
+    // Opens the number dialog, runs `whileOpen` once it is up and placed, and closes it.
+    void openDialog(const std::function<void(TForm2*)>& whileOpen)
+    {
+        InputMode = InputModeCount;
+        modals.whenUp<TForm2>([whileOpen](TForm2* dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            whileOpen(dialog);
+            dialog->Close();
+        });
+        Form2->ShowModal();
+    }
 
     std::optional<App> app;
     // The polls a test queues for its modal windows, dropped before the windows go.

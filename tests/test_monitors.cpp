@@ -36,22 +36,7 @@ private Q_SLOTS:
     void followsTheMainWindowToAnotherMonitor_data();
     void followsTheMainWindowToAnotherMonitor();
     void placeOnNoMonitorIsNoPlace();
-
-private:
-    void openDialog(const std::function<void(TForm2*)>& whileOpen);
 };
-
-// Opens the dialog, runs `whileOpen` once it is up and placed, and closes it.
-void TestMonitors::openDialog(const std::function<void(TForm2*)>& whileOpen)
-{
-    InputMode = InputModeCount;
-    modals.whenUp<TForm2>([whileOpen](TForm2* dialog) {
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        whileOpen(dialog);
-        dialog->Close();
-    });
-    Form2->ShowModal();
-}
 
 void TestMonitors::initTestCase()
 {

@@ -47,22 +47,7 @@ private Q_SLOTS:
     void windowsFitTheirMonitor();
     void theWholeLayoutIsDrawnSmaller();
     void growsBackOnALargerMonitor();
-
-private:
-    // Opens the number dialog, runs `whileOpen` once it is up and placed, and closes it.
-    void openDialog(const std::function<void(TForm2*)>& whileOpen);
 };
-
-void TestScreenFit::openDialog(const std::function<void(TForm2*)>& whileOpen)
-{
-    InputMode = InputModeCount;
-    modals.whenUp<TForm2>([whileOpen](TForm2* dialog) {
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        whileOpen(dialog);
-        dialog->Close();
-    });
-    Form2->ShowModal();
-}
 
 void TestScreenFit::initTestCase()
 {
