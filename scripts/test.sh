@@ -22,12 +22,22 @@ case "$stages" in
 esac
 "$root/scripts/install-deps.sh" test
 
+# Runs the tests of a build folder. The Wayland tests run last, and one that fails runs once
+# more: Qt 6.4's Wayland platform, on a slow or busy machine, now and then aborts inside the
+# Wayland client library while a dialog opens or closes (wl_proxy_unref), before any code of
+# ours talks Wayland. A fault of ours fails both runs.
+#   run_tests BUILD_DIR [LABELS_TO_SKIP]
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE "wayland${2:+|$2}"
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L wayland --repeat until-pass:2 --no-tests=ignore
+}
+
 echo "== release build and tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR=ON \
     -DBUILD_TESTING=ON -DZELVORIN_BENCH=ON -DZELVORIN_REQUIRE_FORMAT_CHECK="${ZELVORIN_REQUIRE_FORMAT_CHECK:-OFF}"
 cmake --build "$root/build" --target check_format
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+run_tests "$root/build"
 if [ "$stages" = release ]; then
     exit 0
 fi
@@ -40,7 +50,7 @@ cmake --build "$root/build-sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE no-sanitize
+    run_tests "$root/build-sanitize" no-sanitize
 
 echo "== fuzz target, bounded run"
 cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZELVORIN_WERROR=ON
