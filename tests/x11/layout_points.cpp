@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -27,20 +26,24 @@ const QWidget* controlOf(const LayoutRow& row)
     return Form1->findChild<const QWidget*>(QLatin1StringView(row.name));
 }
 
-// The Tab stops among the children of `parent` and theirs, depth first by their tab orders,
-// as applyLayout() chains them.
-void printTabStops(const QWidget* parent)
+// The controls that Tab visits, in the order of the window's focus chain as its layout set it.
+// A radio item that takes Tab stands for its group.
+void printTabStops()
 {
-    std::vector<const LayoutRow*> children;
-    for (const LayoutRow& row : mainWindowLayout()) {
-        if (row.tabOrder >= 0 && controlOf(row)->parentWidget() == parent)
-            children.push_back(&row);
-    }
-    std::ranges::stable_sort(children, {}, &LayoutRow::tabOrder);
-    for (const LayoutRow* row : children) {
-        if (row->tabStop)
-            std::printf("%s\n", row->name);
-        printTabStops(controlOf(*row));
+    const auto rows = mainWindowLayout();
+    const auto rowOf = [&rows](const QWidget* widget) {
+        return std::ranges::find(rows, widget->objectName(),
+                                 [](const LayoutRow& row) { return QLatin1StringView(row.name); });
+    };
+    for (const QWidget* w = Form1->nextInFocusChain(); w != Form1; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        for (const QWidget* control = w; control != Form1; control = control->parentWidget()) {
+            if (const auto row = rowOf(control); row != rows.end()) {
+                std::printf("%s\n", row->name);
+                break;
+            }
+        }
     }
 }
 
@@ -80,7 +83,7 @@ int main(int argc, char* argv[])
     }
     Application->CreateForm(Form1);
     if (mode == "tab_stops")
-        printTabStops(Form1);
+        printTabStops();
     else
         printMainWindow();
     return 0;
