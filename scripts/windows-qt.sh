@@ -69,20 +69,7 @@ work="$cache/qt-build"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 
-# The source package of exactly the installed host Qt, fetched through a private source list so
-# the system's apt configuration stays as it is.
-{
-    echo "Fetching the source of qt6-base $host_version" >&2
-    apt_dir="$work/apt"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts" "$apt_dir/cache/archives/partial"
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
-        sort -u | sed 's/^/deb-src /' >"$apt_dir/sources.list"
-    apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-        -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
-    apt-get "${apt_opts[@]}" update -qq
-    (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "qt6-base=$host_version")
-    (cd "$work" && dpkg-source --no-check -x ./*.dsc src >/dev/null)
-} >&2
+bash "$root/scripts/qt-source.sh" "$work" >&2
 
 {
     echo "Configuring Qt $upstream for Windows in $work" >&2
