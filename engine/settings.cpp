@@ -1,6 +1,7 @@
 // The drill settings: the problem kind, the problem-count limit and the waiting time. The two
 // check boxes ask for their number in the number entry dialog and read it from InputValue once
-// the dialog has closed; a running drill goes on ticking behind the dialog meanwhile.
+// the dialog has closed (what follows the dialog is its continuation, which a browser runs only
+// when the dialog closes); a running drill goes on ticking behind the dialog meanwhile.
 
 #include "engine/drill_state.h"
 #include "platform/runtime/number_conversion.h"
@@ -20,26 +21,31 @@ void TForm1::CheckBox1Click(TObject*)
         return;
     }
     InputMode = InputModeCount;
-    Form2->ShowModal();
-    CountLimit = InputValue;
-    if (CountLimit < 1)
-        CountLimit = kDefaultCountLimit;
-    if (CountLimit > kMaxProblems)
-        CountLimit = kMaxProblems;
-    SetSize = CountLimit;
-    Edit5.assignText(IntToStr(SetSize));
-    CountLimitOn = FlagOn;
+    Form2->ShowModal([this](int) {
+        CountLimit = InputValue;
+        if (CountLimit < 1)
+            CountLimit = kDefaultCountLimit;
+        if (CountLimit > kMaxProblems)
+            CountLimit = kMaxProblems;
+        SetSize = CountLimit;
+        Edit5.assignText(IntToStr(SetSize));
+        CountLimitOn = FlagOn;
+    });
 }
 
 void TForm1::CheckBox2Click(TObject*)
 {
-    if (CheckBox2.isChecked()) {
-        InputMode = InputModeSeconds;
-        Form2->ShowModal();
-        WaitSeconds = InputValue;
-    } else {
-        WaitSeconds = kDefaultWaitSeconds;
+    if (!CheckBox2.isChecked()) {
+        applyWaitSeconds(kDefaultWaitSeconds);
+        return;
     }
+    InputMode = InputModeSeconds;
+    Form2->ShowModal([this](int) { applyWaitSeconds(InputValue); });
+}
+
+void TForm1::applyWaitSeconds(qint32 seconds)
+{
+    WaitSeconds = seconds;
     if (WaitSeconds < 1)
         WaitSeconds = 1;
     // The longest wait whose milliseconds fit the timer's 32-bit interval.

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <private/qinputmethod_p.h>
+#include <qpa/qplatforminputcontext.h>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void escapeDoesNothing();
     void promptBoxFocus();
     void inputBoxTakesPlainKeys();
+    void tapAsksForNoOnScreenKeyboard();
     void keypadLayout();
 
 private:
@@ -451,6 +454,44 @@ void TestNumberDialog::inputBoxTakesPlainKeys()
         QTest::keyClick(&d->Edit2, Qt::Key_Return);
     });
     QCOMPARE(InputValue, 12);
+}
+
+namespace {
+
+// Stands in for the platform's input method, as a tablet's has one: counts the requests to show
+// its on-screen keyboard.
+class OnScreenKeyboard : public QPlatformInputContext {
+public:
+    OnScreenKeyboard() { QInputMethodPrivate::get(QGuiApplication::inputMethod())->testContext = this; }
+    ~OnScreenKeyboard() override
+    {
+        QInputMethodPrivate::get(QGuiApplication::inputMethod())->testContext = nullptr;
+    }
+    bool isValid() const override { return true; }
+    void showInputPanel() override { ++requests; }
+
+    int requests = 0;
+};
+
+} // namespace
+
+// A tap on the box, the keypad's own, brings up no other keyboard over the dialog; a tap on
+// another kind of box still does.
+void TestNumberDialog::tapAsksForNoOnScreenKeyboard()
+{
+    OnScreenKeyboard platformKeyboard;
+    ask(1, [&](TForm2* d) {
+        QTest::mouseClick(&d->Edit2, Qt::LeftButton, Qt::NoModifier, d->Edit2.rect().center());
+        QTest::mouseClick(&d->Edit2, Qt::LeftButton, Qt::NoModifier, d->Edit2.rect().center());
+        tap({"7"});
+        QCOMPARE(d->Edit2.text(), u"107"_s);
+    });
+    QCOMPARE(platformKeyboard.requests, 0);
+    QVERIFY(qApp->autoSipEnabled());
+    TEdit other(Form1);
+    other.show();
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCOMPARE(platformKeyboard.requests, 1);
 }
 
 void TestNumberDialog::keypadLayout()

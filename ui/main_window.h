@@ -59,6 +59,8 @@ public:
 
 private:
     void wireEvents();
+    // The rest of CheckBox2Click once the waiting time is known: bounded, then in force and shown.
+    void applyWaitSeconds(qint32 seconds);
 
     ScreenSaverInhibitor screenSaver_{this};
 };

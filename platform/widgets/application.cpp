@@ -11,7 +11,12 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
+
+#ifdef Q_OS_WASM
+#include "platform/widgets/browser_page.h"
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -148,13 +153,52 @@ int TApplication::Run()
 {
     if (!mainForm_)
         return 0;
+#ifdef Q_OS_WASM
+    browserPage::reportFirstFrame(mainForm_);
+#endif
     mainForm_->Show();
+    // In a browser this hands the loop to the page and returns no more.
     return QApplication::exec();
+}
+
+namespace {
+
+#ifdef Q_OS_WASM
+bool nestedLoopsOn = false;
+#else
+bool nestedLoopsOn = true;
+#endif
+
+} // namespace
+
+bool TApplication::nestedLoops()
+{
+    return nestedLoopsOn;
+}
+
+void TApplication::setNestedLoops(bool on)
+{
+#ifndef Q_OS_WASM
+    nestedLoopsOn = on;
+#else
+    Q_UNUSED(on);
+#endif
 }
 
 void TApplication::Terminate()
 {
+#ifdef Q_OS_WASM
+    // The browser's loop never ends and nothing comes after it: the program ends here, as it does
+    // after its loop elsewhere, by destroying its forms, newest first.
+    QTimer::singleShot(0, qApp, [this] {
+        while (!forms_.empty())
+            forms_.pop_back();
+        mainForm_ = nullptr;
+        browserPage::programEnded();
+    });
+#else
     QCoreApplication::exit(0);
+#endif
 }
 
 QString TApplication::errorReportText(const QString& message)
@@ -171,13 +215,25 @@ void TApplication::ShowException(const QString& message)
         owner = QApplication::activeModalWidget();
     if (!owner)
         owner = mainForm_;
-    QMessageBox box(QMessageBox::Critical, title_, errorReportText(message), QMessageBox::Ok, owner);
-    box.setObjectName(u"ErrorReport"_s);
-    box.setTextFormat(Qt::PlainText); // the message may quote what the user typed
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    box.exec();
-    if (focus && focus->window()->isVisible()) {
-        activateShownWindow(focus->window());
-        focus->setFocus(Qt::OtherFocusReason);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title_, errorReportText(message),
+                                             QMessageBox::Ok, owner);
+    box->setObjectName(u"ErrorReport"_s);
+    box->setTextFormat(Qt::PlainText); // the message may quote what the user typed
+    const auto giveFocusBack = [focus = QPointer<QWidget>(QApplication::focusWidget())] {
+        if (focus && focus->window()->isVisible()) {
+            activateShownWindow(focus->window());
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    if (nestedLoops()) {
+        box->exec();
+        giveFocusBack();
+        return;
     }
+    // Without a nested loop the report stays up, modal, after the handler's end, and the focus
+    // goes back once it has closed.
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box.get(), &QDialog::finished, box.get(), giveFocusBack);
+    box.release()->show();
 }

@@ -63,8 +63,16 @@ public:
     // Shows the main form and dispatches events until the application is terminated. Returns
     // the exit code, 0 after the main form has closed.
     int Run();
-    // Ends the event loop after the current event.
+    // Ends the event loop after the current event. In a browser, where the loop never ends, the
+    // forms are destroyed after the current event instead and the page is told that the
+    // program has ended.
     void Terminate();
+
+    // Whether a modal wait may run a nested event loop: everywhere but in a browser, which
+    // cannot nest them. There the modal forms and the error report return through the event
+    // loop instead. Tests switch it off to run the browser's way on the desktop.
+    static bool nestedLoops();
+    static void setNestedLoops(bool on);
 
     // The default error report: the message (with a full stop added when it ends in a
     // character after "." in code order), the title as caption, the error icon, one OK button,

@@ -3,6 +3,7 @@
 #include "platform/runtime/virtual_keys.h"
 #include "platform/widgets/form.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -84,6 +85,20 @@ void TEdit::keyReleaseEvent(QKeyEvent* event)
 {
     if (testAttribute(Qt::WA_InputMethodEnabled))
         QLineEdit::keyReleaseEvent(event);
+}
+
+// QLineEdit asks for the platform's on-screen keyboard at the release of every click or tap,
+// whether it takes an input method or not; a browser on a tablet then opens its keyboard over
+// the form. Without an input method the click does all else it does, but asks for no keyboard.
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (testAttribute(Qt::WA_InputMethodEnabled) || !qApp->autoSipEnabled()) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    qApp->setAutoSipEnabled(false);
+    QLineEdit::mouseReleaseEvent(event);
+    qApp->setAutoSipEnabled(true);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

@@ -29,8 +29,8 @@ public:
     void setAutoSelect(bool on) { autoSelect_ = on; }
 
     // Off: typed text goes in as keys, never through an input method (which could turn
-    // digits into full-width ones), and the keys never call on the input method at all: no
-    // commit on Enter, no request for the platform's on-screen keyboard (a form with such an
+    // digits into full-width ones), and neither keys nor taps call on the input method at all:
+    // no commit on Enter, no request for the platform's on-screen keyboard (a form with such an
     // edit brings a keypad of its own). Set it after ReadOnly, which switches it back on.
     void setInputMethodEnabled(bool on);
 
@@ -39,6 +39,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:

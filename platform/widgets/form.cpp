@@ -118,6 +118,10 @@ void TForm::fitToMonitor()
 {
     if (!designFont_)
         return;
+#ifdef Q_OS_WASM
+    fitToPage();
+    return;
+#endif
     // Until the window system has framed the window its frame counts as nothing. The monitor is
     // the window's own, whose scaling it is drawn at.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
@@ -145,6 +149,9 @@ void TForm::prepareWindow()
     if (owner_)
         prepareOwnedWindow();
     fitToMonitor();
+#ifdef Q_OS_WASM
+    placeOnPage();
+#endif
 }
 
 void TForm::prepareOwnedWindow()
@@ -275,16 +282,51 @@ int TForm::ShowModal()
     return modalResult_;
 }
 
+void TForm::ShowModal(std::function<void(int)> closed)
+{
+    if (TApplication::nestedLoops()) {
+        const int result = ShowModal();
+        if (closed)
+            closed(result);
+        return;
+    }
+    if (isVisible() || modalLoop_ || modalShowing_)
+        throw Exception(u"Cannot make a visible window modal"_s);
+    modalResult_ = mrNone;
+    modalShowing_ = true;
+    modalClosed_ = std::move(closed);
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+}
+
 void TForm::setModalResult(int result)
 {
     modalResult_ = result;
-    if (modalLoop_ && result != mrNone)
+    if (result == mrNone)
+        return;
+    if (modalLoop_)
         modalLoop_->exit();
+    // As a nested loop ends only once the event that closed the form is done, so does a showing
+    // without one.
+    else if (modalShowing_)
+        QMetaObject::invokeMethod(this, &TForm::endModalShowing, Qt::QueuedConnection);
+}
+
+void TForm::endModalShowing()
+{
+    if (!modalShowing_)
+        return;
+    modalShowing_ = false;
+    hide();
+    setWindowModality(Qt::NonModal);
+    const std::function<void(int)> closed = std::exchange(modalClosed_, {});
+    if (closed)
+        invokeHandler([&] { closed(modalResult_); });
 }
 
 void TForm::Close()
 {
-    if (modalLoop_) {
+    if (modalLoop_ || modalShowing_) {
         setModalResult(mrCancel);
         return;
     }

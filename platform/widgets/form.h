@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -61,8 +62,14 @@ public:
     // Shows the form modelessly: the show handler, then the window, then the focus.
     void Show();
     // Shows the form application-modally and returns its modal result once it has closed;
-    // mrCancel when the form was destroyed meanwhile.
+    // mrCancel when the form was destroyed meanwhile. The wait is a nested event loop, so only
+    // where the platform nests loops (TApplication::nestedLoops()).
     int ShowModal();
+    // Shows the form application-modally and hands its modal result to `closed` once it has
+    // closed. Where loops nest, that is ShowModal() followed by `closed`, both before this
+    // returns. A browser nests none: there this returns at once and `closed` runs, through the
+    // handler guard, once the form has closed.
+    void ShowModal(std::function<void(int modalResult)> closed);
     // Closes the form: a modal form ends its wait with mrCancel; the main form ends the
     // application; any other form hides. The close box, the system menu and Alt+F4 do the same.
     void Close();
@@ -101,6 +108,11 @@ private:
     void placeAnew();
     // Draws the design at the scale that fits the form's monitor.
     void fitToMonitor();
+#ifdef Q_OS_WASM
+    // In a browser the page is the one monitor, and the main form fills it (form_page.cpp).
+    void fitToPage();
+    void placeOnPage();
+#endif
     // The client rectangle of the form in its normal state, also while maximised.
     QRect normalPlace() const;
     // `place`, a client rectangle of this form, moved onto the owner's monitor when the form
@@ -109,8 +121,14 @@ private:
     // Moves a shown dialog onto its owner's monitor, if the window system put it elsewhere.
     void checkPlacement();
 
+    // Ends a modal showing without a nested loop: hides the form and runs its continuation.
+    void endModalShowing();
+
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
+    // A modal showing without a nested loop, and what runs once it has closed.
+    bool modalShowing_ = false;
+    std::function<void(int)> modalClosed_;
     QPointer<QWidget> activeControl_;
     TForm* owner_ = nullptr;
     // The client rectangle the dialog had in its normal state when it was last hidden, once it
@@ -124,4 +142,7 @@ private:
     const FontStyle* designFont_ = nullptr;
     std::span<const LayoutRow> designLayout_;
     qreal designScale_ = 1.0;
+    // Where the design's top-left corner is drawn in the form: in a browser the main form fills
+    // the page and its design stands in the middle.
+    QPoint designOrigin_;
 };
