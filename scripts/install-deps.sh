@@ -5,6 +5,8 @@
 #   test     those, and the tests and benchmarks (scripts/test.sh); the default
 #   windows  building the program for Windows and testing it under Wine (scripts/windows.sh,
 #            which the test command runs on Debian 12)
+#   web      building the program for the web and testing it in browsers (scripts/web.sh, which
+#            the test command runs on Debian 12)
 # Skips what is already there; uses sudo when not run as root. Works on Debian 12 and 13: it
 # names packages both releases know, and where they differ, alternatives separated by "|" of
 # which it takes the first the release offers.
@@ -39,9 +41,24 @@ windows_packages=(
     xvfb xauth openbox xdotool x11-utils
     fonts-ipafont-gothic fonts-dejavu-core
 )
+web_packages=(
+    cmake ninja-build
+    # the host's Qt tools of the same version as the web's Qt, built from Debian's source, which
+    # dpkg-source unpacks; emscripten (with its clang, lld and binaryen); fonttools, which cuts
+    # the fonts the program brings; the Japanese faces they are cut from, and the licence of
+    # Qt's own faces
+    qt6-base-dev qt6-base-dev-tools dpkg-dev
+    emscripten python3-fonttools fonts-noto-cjk fonts-dejavu-core
+    # the browsers the site is tested in, headless (WebKit through its WebDriver, on a virtual
+    # display), and Node.js with npm for the driver of the tests; npm comes with the nodejs of
+    # NodeSource, so either package does
+    chromium firefox-esr webkit2gtk-driver xvfb xauth
+    nodejs "npm|nodejs"
+)
 test_packages=(
-    # the other face the windows can map to, which the test machines have always had
-    fonts-noto-cjk
+    # the other face the windows can map to, which the test machines have always had, and the
+    # subsetter that cuts it for the web site, whose cut faces the tests check
+    fonts-noto-cjk python3-fonttools
     # virtual displays (one monitor with its auth tool; two on the X.Org server's dummy
     # driver), a window manager and the tools that drive and inspect windows and the screen
     # saver, a private session bus, the Windows resource compiler, the desktop entry's
@@ -67,13 +84,14 @@ case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
+    web) packages=("${web_packages[@]}") ;;
     test)
         # Each package once, in the order first named.
         mapfile -t packages < <(printf '%s\n' "${run_packages[@]}" "${package_packages[@]}" \
             "${test_packages[@]}" | awk '!seen[$0]++')
         ;;
     *)
-        echo "usage: install-deps.sh [run|package|test|windows]" >&2
+        echo "usage: install-deps.sh [run|package|test|windows|web]" >&2
         exit 2
         ;;
 esac

@@ -27,7 +27,9 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent)
 {
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &ScreenSaverInhibitor::shutdown);
-#ifndef Q_OS_WIN
+#if defined(Q_OS_WASM)
+    connect(&browser_, &WebWakeLock::refused, this, [this](const QString& why) { note(Browser, why); });
+#elif !defined(Q_OS_WIN)
     connect(&desktop_, &DesktopInhibitor::failed, this,
             [this](const QString& why) { note(DesktopServices, why); });
 #endif
@@ -45,8 +47,12 @@ void ScreenSaverInhibitor::note(Way way, const QString& what)
     if (!noted_[way]) {
         noted_[way] = true;
         static const char* const names[WayCount] = {"desktop services", "X server", "Wayland compositor",
-                                                    "thread state"};
-        qCDebug(lcScreenSaver).noquote() << "not held through the" << names[way] << "--" << what;
+                                                    "thread state", "browser"};
+        // A browser's refusal goes to its console, where whoever looks after the page can read it.
+        if (way == Browser)
+            qCInfo(lcScreenSaver).noquote() << "not held through the" << names[way] << "--" << what;
+        else
+            qCDebug(lcScreenSaver).noquote() << "not held through the" << names[way] << "--" << what;
     }
 }
 
@@ -103,6 +109,39 @@ ScreenSaverInhibitor::State ScreenSaverInhibitor::state() const
 bool ScreenSaverInhibitor::busy() const
 {
     return false;
+}
+
+#elif defined(Q_OS_WASM)
+
+void ScreenSaverInhibitor::inhibit(const QString&, const QWidget*)
+{
+    wanted_ = true;
+    browser_.hold();
+}
+
+void ScreenSaverInhibitor::release()
+{
+    wanted_ = false;
+    browser_.release();
+}
+
+void ScreenSaverInhibitor::shutdown()
+{
+    release();
+}
+
+ScreenSaverInhibitor::State ScreenSaverInhibitor::state() const
+{
+    if (!wanted_)
+        return State::Released;
+    if (browser_.holds())
+        return State::Held;
+    return browser_.asking() ? State::Pending : State::Unavailable;
+}
+
+bool ScreenSaverInhibitor::busy() const
+{
+    return browser_.asking();
 }
 
 #else

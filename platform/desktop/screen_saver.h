@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-#ifndef Q_OS_WIN
+#if defined(Q_OS_WASM)
+#include "platform/desktop/web_wake_lock.h"
+#elif !defined(Q_OS_WIN)
 #include "platform/desktop/desktop_inhibitor.h"
 #include "platform/desktop/wayland_idle_inhibitor.h"
 #include "platform/desktop/x11_screen_saver.h"
@@ -14,7 +16,8 @@ class QWidget;
 // Keeps the screen from blanking or locking while a drill runs: nobody touches the computer for
 // minutes while a child does sums on it.
 //
-// On Windows it is the GUI thread's execution state. Elsewhere it takes every way the desktop
+// On Windows it is the GUI thread's execution state; in a web browser, the Screen Wake Lock API
+// (WebWakeLock). Elsewhere it takes every way the desktop
 // offers at once, so that whichever of them it has, the screen stays on: the desktop's services
 // on the session bus (DesktopInhibitor), the X server's own screen saver (X11ScreenSaver) and
 // the Wayland compositor's idle inhibition on the window's surface (WaylandIdleInhibitor).
@@ -70,13 +73,15 @@ public:
 #endif
 
 private:
-    enum Way { DesktopServices, XServer, Compositor, ThreadState, WayCount };
+    enum Way { DesktopServices, XServer, Compositor, ThreadState, Browser, WayCount };
     void note(Way way, const QString& what);
 
     bool wanted_ = false;
     bool noted_[WayCount] = {};
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     bool held_ = false;
+#elif defined(Q_OS_WASM)
+    WebWakeLock browser_{this};
 #else
     DesktopInhibitor desktop_{this};
     X11ScreenSaver x11_;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -44,22 +45,32 @@ void incrementDigits(std::string& digits)
     digits.insert(digits.begin(), '1');
 }
 
-std::string fixedDigits(double magnitude, int decimals)
+// The digits of a finite, non-negative double with `decimals` digits after the point, rounded
+// correctly from its exact binary value (a value that is not an exact half has only one nearest
+// result). std::to_chars does that; a standard library without it for doubles (the browser
+// build's libc++) has a printf that does the same.
+std::string printFixed(double magnitude, int decimals)
 {
     // 309 digits before the point, the point and the decimals fit with room to spare.
     char buffer[400];
-    if (!isExactHalf(magnitude, decimals)) {
-        // std::to_chars rounds the exact binary value correctly, and a value that is not an exact
-        // half has only one nearest result.
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
-        return std::string(buffer, result.ptr);
-    }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+#else
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
+    return std::string(buffer, static_cast<std::size_t>(length));
+#endif
+}
+
+std::string fixedDigits(double magnitude, int decimals)
+{
+    if (!isExactHalf(magnitude, decimals))
+        return printFixed(magnitude, decimals);
     // An exact half has exactly decimals + 1 digits after the point, the last a 5: print them
     // exactly, drop the 5 and round the magnitude up.
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 1);
-    std::string digits(buffer, result.ptr - 1);
+    std::string digits = printFixed(magnitude, decimals + 1);
+    digits.pop_back();
     if (!digits.empty() && digits.back() == '.')
         digits.pop_back();
     incrementDigits(digits);

@@ -100,11 +100,13 @@ void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void scaleLayout(QWidget* window, std::span<const LayoutRow> rows, qreal scale)
+void scaleLayout(QWidget* window, std::span<const LayoutRow> rows, qreal scale, QPoint origin)
 {
     for (const LayoutRow& row : rows) {
         QWidget* control = findControl(window, row.name);
-        control->setGeometry(scaledRect(designedRect(row), scale));
+        const QRect place = scaledRect(designedRect(row), scale);
+        // Controls in a panel or group stand in it, and move with it.
+        control->setGeometry(control->parentWidget() == window ? place.translated(origin) : place);
         if (row.font)
             control->setFont(fontFromStyle(*row.font, scale));
         // A label takes the size of its text; only its place comes from the table.

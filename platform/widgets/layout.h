@@ -28,8 +28,9 @@ struct LayoutRow {
 void applyLayout(QWidget* window, std::span<const LayoutRow> rows);
 
 // Draws the controls of a window laid out by applyLayout() at `scale` times their designed
-// positions, sizes and font heights; 1 is the design.
-void scaleLayout(QWidget* window, std::span<const LayoutRow> rows, qreal scale);
+// positions, sizes and font heights; 1 is the design. The design's top-left corner stands at
+// `origin` in the window.
+void scaleLayout(QWidget* window, std::span<const LayoutRow> rows, qreal scale, QPoint origin = QPoint());
 
 // A designed rectangle drawn at `scale`. Its edges are scaled, not its size, so controls that
 // meet as designed still meet.

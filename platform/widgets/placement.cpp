@@ -53,3 +53,13 @@ bool windowsHavePositions()
 {
     return !QGuiApplication::platformName().startsWith(u"wayland"_s);
 }
+
+qreal pageFillScale(const QSize& design, const QSize& page)
+{
+    return std::min(qreal(page.width()) / design.width(), qreal(page.height()) / design.height());
+}
+
+qreal pageDialogScale(const QSize& design, const QMargins& frame, const QSize& page, qreal mainScale)
+{
+    return std::min(std::max(mainScale, 1.0), pageFillScale(design, page.shrunkBy(frame)));
+}

@@ -29,3 +29,10 @@ inline constexpr qreal kMinimumFitScale = 0.5;
 
 // Whether the window system lets a program place its windows (not so on Wayland).
 bool windowsHavePositions();
+
+// In a browser the main window is the page: the scale at which its design fills `page` as far as
+// it can, larger or smaller, in its own proportions.
+qreal pageFillScale(const QSize& design, const QSize& page);
+// A dialog over it is drawn as large as the main window (`mainScale`), and no smaller than
+// designed, for a child's finger; but never larger than the page holds with the dialog's frame.
+qreal pageDialogScale(const QSize& design, const QMargins& frame, const QSize& page, qreal mainScale);

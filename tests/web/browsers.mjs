@@ -1,0 +1,378 @@
+// Drives the web build of Zelvorin, the real program, in the machine's own browsers, headless:
+// Debian's Chromium and Firefox through puppeteer-core (which downloads no browser), and a smoke
+// test in WebKit, the engine of iPads, through its WebDriver.
+//
+//   node browsers.mjs SITE SCREENSHOTS
+//
+// SITE is the built site; the screenshots of each browser and viewport go to SCREENSHOTS. Every
+// browser gets a fresh profile and its own local server, which a test stops to go offline.
+// Prints a line for each check and fails when any does.
+
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+import { Program, expectedAnswer, texts } from "./program.mjs";
+import { serve } from "./server.mjs";
+import { webkitSmoke } from "./webkit.mjs";
+const [site, shots] = process.argv.slice(2);
+if (!site || !shots) {
+  console.error("usage: node browsers.mjs SITE SCREENSHOTS");
+  process.exit(2);
+}
+mkdirSync(shots, { recursive: true });
+
+// ---- what the tests share
+
+let failures = 0;
+
+async function check(name, test) {
+  const started = Date.now();
+  try {
+    await test();
+    console.log(`PASS  ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failures += 1;
+    console.log(`FAIL  ${name}: ${error && error.stack ? error.stack : error}`);
+  }
+}
+
+function expect(condition, what) {
+  if (!condition)
+    throw new Error(what);
+}
+
+function equal(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e)
+    throw new Error(`${what}: ${a}, expected ${e}`);
+}
+
+// Wraps the Screen Wake Lock API before the page's own script runs, to record what the program
+// asks of it: requests, grants, refusals and releases, in order.
+function recordWakeLock() {
+  window.wakeLog = [];
+  if (!navigator.wakeLock)
+    return;
+  const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+  navigator.wakeLock.request = (type) => {
+    window.wakeLog.push("request");
+    return request(type).then(
+      (sentinel) => {
+        window.wakeLog.push("granted");
+        const release = sentinel.release.bind(sentinel);
+        sentinel.release = () => {
+          window.wakeLog.push("release");
+          return release();
+        };
+        return sentinel;
+      },
+      (error) => {
+        window.wakeLog.push(`refused ${error.name}`);
+        throw error;
+      });
+  };
+}
+
+const viewports = [
+  // name, size, and where the rule puts the problem panel and Start: the design's whole extent,
+  // 730 × 760, as large as the page holds, in its middle.
+  { name: "phone-portrait", width: 390, height: 844,
+    panel: [17, 360, 343, 150], start: [50, 565, 134, 39] },
+  { name: "tablet-landscape", width: 1024, height: 768,
+    panel: [175, 267, 648, 284], start: [237, 654, 255, 74] },
+  { name: "tablet-portrait", width: 768, height: 1024,
+    panel: [34, 390, 674, 295], start: [98, 793, 265, 76] },
+  { name: "chromebook", width: 1366, height: 768,
+    panel: [346, 267, 648, 284], start: [408, 654, 255, 74] },
+  { name: "projector", width: 1920, height: 1080,
+    panel: [486, 375, 911, 399], start: [573, 919, 358, 104] },
+];
+
+const rect = (c) => [c.x, c.y, c.width, c.height];
+
+// ---- the checks, in the order a class meets them
+
+async function loads(program, page, browser) {
+  await page.goto(program.url);
+  await program.started();
+  equal(await program.text("Form1"), "Zelvorin Ver.2.12", "the main window's caption");
+  equal(await program.text("Button1"), texts.start, "Start");
+  equal(await program.text("Edit8"), texts.startPrompt, "the message line");
+  equal(await page.title(), "Zelvorin　けいさんドリル", "the page's title");
+  equal(await page.evaluate(() => document.documentElement.lang), "ja", "the page's language");
+  await page.screenshot({ path: join(shots, `${browser}-loaded.png`) });
+}
+
+async function drillOfTwo(program, page, browser) {
+  await program.pressNamed("CheckBox1");
+  await program.dialogShown();
+  equal(await program.text("Edit1", "Form2"), texts.countPrompt, "the count question");
+  equal(await program.text("Edit2", "Form2"), "10", "the proposed count");
+  await program.pressKeys(texts.erase, "2", texts.enter);
+  await program.dialogClosed();
+  equal(await program.text("Edit5"), "2", "the count set by the keypad");
+
+  await program.startRecording();
+  await program.pressNamed("Button1");
+  await program.until("the end of the drill",
+    (all) => all.some((c) => c.name === "Edit8" && c.text === texts.endMessage), 30_000);
+  await page.screenshot({ path: join(shots, `${browser}-drill-end.png`) });
+  const log = await program.stopRecording();
+  const steps = log.filter((s) => s.Edit8 !== texts.startPrompt);
+  const shown = (no, answered) => steps.findIndex((s) => s.Edit6 === String(no) &&
+    (answered ? s.Edit3 !== "" : s.Edit3 === ""));
+  const order = [shown(1, false), shown(1, true), shown(2, false), shown(2, true)];
+  expect(order.every((i, k) => i >= 0 && (k === 0 || i > order[k - 1])),
+    `problem, answer, problem, answer in turn: ${JSON.stringify(steps)}`);
+  const [p1, a1, p2, a2] = order.map((i) => steps[i]);
+  equal(steps.length, 4, "no step besides the two problems and their answers");
+  for (const [problem, answer] of [[p1, a1], [p2, a2]]) {
+    equal(problem.Edit8, texts.drillMessage, "the message during the drill");
+    equal(Number(answer.Edit3.trim()),
+      expectedAnswer(problem.Edit1, problem.Edit4, problem.Edit2), "the answer");
+  }
+  equal(a2.Edit8, texts.endMessage, "the end message with the last answer");
+  // The recorder looks every 10 ms, so a step is seen up to that much late, or early.
+  const waits = [a1.at - p1.at, p2.at - a1.at, a2.at - p2.at];
+  console.log(`      ${browser}: problem 1 for ${waits[0].toFixed(0)} ms, its answer for ` +
+    `${waits[1].toFixed(0)} ms, problem 2 for ${waits[2].toFixed(0)} ms`);
+  expect(waits[0] >= 2985 && waits[2] >= 2985, `a problem shown for less than 3 s: ${waits}`);
+  expect(waits[1] >= 1985, `an answer shown for less than 2 s: ${waits}`);
+
+  const wakeLog = await page.evaluate(() => window.wakeLog);
+  const consoleNotes = program.console.filter((line) => line.includes("not held through the browser"));
+  expect(wakeLog[0] === "request", `the screen asked to stay on at Start: ${wakeLog}`);
+  if (wakeLog.includes("granted"))
+    expect(wakeLog.at(-1) === "release", `the screen let go at the drill's end: ${wakeLog}`);
+  else
+    equal(consoleNotes.length, 1, `the refusal logged once (${wakeLog})`);
+  console.log(`      ${browser}: the wake lock ${wakeLog.join(", ")}`);
+}
+
+async function errorReport(program, page, browser) {
+  await program.pressNamed("CheckBox2");
+  await program.dialogShown();
+  equal(await program.text("Edit1", "Form2"), texts.secondsPrompt, "the waiting-time question");
+  await program.pressKeys(texts.erase, ".", texts.enter);
+  const box = await program.until("the error report",
+    (all) => all.find((c) => c.name === "ErrorReport"));
+  await page.screenshot({ path: join(shots, `${browser}-error-report.png`) });
+  equal(box.text, texts.notAWholeNumber("."), "the error report's message");
+  equal(box.title, "Zelvorin", "the error report's caption");
+  equal(await program.text("Edit2", "Form2"), ".", "the number window's text behind the report");
+  await program.pressNamed("OK", "ErrorReport");
+  await program.until("the error report to close", (all) => !all.some((c) => c.name === "ErrorReport"));
+  equal(await program.text("Edit2", "Form2"), ".", "the number window's text after OK");
+  await program.pressKeys(texts.erase, "4", texts.enter);
+  await program.dialogClosed();
+  equal(await program.text("Edit7"), "4", "the waiting time set after the error");
+}
+
+async function hardwareKeyboard(program, page) {
+  await program.pressNamed("CheckBox2"); // off: back to 3 seconds
+  equal(await program.text("Edit7"), "3", "the default waiting time");
+  await program.pressNamed("CheckBox2");
+  await program.dialogShown();
+  for (let i = 0; i < 3; ++i)
+    await page.keyboard.press("Backspace");
+  await page.keyboard.type("12");
+  await page.keyboard.press("Enter");
+  await program.dialogClosed();
+  equal(await program.text("Edit7"), "12", "the waiting time typed on the keyboard");
+  await program.pressNamed("CheckBox2");
+  equal(await program.text("Edit7"), "3", "the default waiting time again");
+}
+
+async function fitsEveryViewport(program, page, browser, touch) {
+  for (const viewport of viewports) {
+    await page.setViewport({ width: viewport.width, height: viewport.height, hasTouch: touch });
+    const main = await program.until(`the main window refitted to ${viewport.name}`, (all) => {
+      const panel = all.find((c) => c.name === "Panel1");
+      return panel && JSON.stringify(rect(panel)) === JSON.stringify(viewport.panel) && all;
+    }).catch(async (error) => {
+      const panel = await program.find("Panel1");
+      throw new Error(`${error.message}: the problem panel at ${JSON.stringify(panel && rect(panel))}`);
+    });
+    equal(rect(main.find((c) => c.name === "Button1")), viewport.start, `Start at ${viewport.name}`);
+    for (const c of main.filter((c) => c.window === "Form1" && c.name !== "Form1")) {
+      expect(c.x >= 0 && c.y >= 0 && c.x + c.width <= viewport.width && c.y + c.height <= viewport.height,
+        `${c.name} inside the ${viewport.name} page: ${JSON.stringify(rect(c))}`);
+    }
+    await page.screenshot({ path: join(shots, `${browser}-${viewport.name}.png`) });
+
+    // The number window over it: wholly inside the page, with keys a finger can hit.
+    await program.pressNamed("CheckBox1"); // off
+    await program.pressNamed("CheckBox1"); // on: asks for the count
+    const dialog = await program.dialogShown();
+    const keys = (await program.controls()).filter((c) => c.window === "Form2" && c.class === "QPushButton");
+    const f = dialog.frame;
+    expect(f.x >= 0 && f.y >= 0 && f.x + f.width <= viewport.width && f.y + f.height <= viewport.height,
+      `the number window inside the ${viewport.name} page: ${JSON.stringify(f)}`);
+    equal(keys.length, 17, "the keypad's keys");
+    for (const key of keys)
+      expect(key.width >= 44 && key.height >= 44, `key ${key.text} of ${key.width} × ${key.height} px`);
+    await page.screenshot({ path: join(shots, `${browser}-${viewport.name}-number-window.png`) });
+    await program.pressKeys(texts.enter);
+    await program.dialogClosed();
+  }
+}
+
+async function reloadsOffline(program, page, browser, server) {
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+    { timeout: 60_000, polling: 200 });
+  await server.stop();
+  await page.reload();
+  await program.started();
+  equal(await program.text("Button1"), texts.start, "Start, offline");
+  await page.screenshot({ path: join(shots, `${browser}-offline.png`) });
+}
+
+async function quitEndsTheProgram(program, page, browser) {
+  await program.pressNamed("Button2");
+  await page.waitForFunction(() => !document.getElementById("ended").hidden, { timeout: 10_000 });
+  equal(await page.$eval("#ended p", (p) => p.textContent), texts.ended, "the end screen");
+  equal(await page.$eval("#again", (b) => b.textContent), texts.again, "the button to start again");
+  await page.screenshot({ path: join(shots, `${browser}-ended.png`) });
+  await page.click("#again");
+  await program.started();
+  equal(await program.text("Edit7"), "3", "a new program with its defaults");
+  expect(!(await program.find("CheckBox1")).checked, "a new program with its defaults: no count limit");
+}
+
+// ---- what only Chromium can be made to show
+
+// A tablet's browser brings up its on-screen keyboard when a text box of the page takes the
+// focus; Qt gives its hidden one the focus when a widget asks for the keyboard. An iPad
+// (navigator.platform MacIntel, with touch points) is where Qt does so.
+async function noOnScreenKeyboard(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setUserAgentOverride", {
+    userAgent: "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15",
+    platform: "MacIntel",
+  });
+  await session.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+  const program = new Program(page, { touch: true });
+  await page.goto(url);
+  await program.started();
+  await program.pressNamed("CheckBox1");
+  await program.dialogShown();
+  await program.pressNamed("Edit2", "Form2");
+  await program.pressKeys("7");
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
+  expect(focused !== "INPUT" && focused !== "TEXTAREA",
+    `a text box of the page took the focus (${focused}): the tablet would show its keyboard`);
+  equal(await program.text("Edit2", "Form2"), "107", "the keypad types after the tap");
+  await context.close();
+}
+
+// Browsers stop a hidden page's timers (a frozen page's altogether) and run them late once it is
+// shown again. The drill keeps its rules: the step that was due runs then, and each step after it
+// has its full time, with no burst of catch-up steps. The screen is asked to stay on again.
+async function hiddenPage(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordWakeLock);
+  const program = new Program(page);
+  await page.setViewport({ width: 1366, height: 768 });
+  await page.goto(url);
+  await program.started();
+  const session = await page.createCDPSession();
+  await program.startRecording();
+  await program.pressNamed("Button1");
+  await program.until("problem 1", (all) => all.some((c) => c.name === "Edit6" && c.text === "1"));
+  await session.send("Page.setWebLifecycleState", { state: "frozen" });
+  await new Promise((resolve) => setTimeout(resolve, 7_000));
+  await session.send("Page.setWebLifecycleState", { state: "active" });
+  await program.until("problem 3", (all) => all.some((c) => c.name === "Edit6" && c.text === "3"), 30_000);
+  const log = await program.stopRecording();
+  const steps = log.filter((s) => s.Edit8 === texts.drillMessage);
+  for (let i = 1; i < steps.length; ++i) {
+    const least = steps[i - 1].Edit3 === "" ? 2985 : 1985;
+    expect(steps[i].at - steps[i - 1].at >= least,
+      `step ${i} after ${(steps[i].at - steps[i - 1].at).toFixed(0)} ms: ${JSON.stringify(steps)}`);
+  }
+  await page.close();
+}
+
+// ---- each browser
+
+const launchers = {
+  chromium: (profile) => puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-sync",
+      "--disable-background-networking", "--disable-component-update", "--disable-quic"],
+  }),
+  firefox: (profile) => puppeteer.launch({
+    browser: "firefox",
+    executablePath: "/usr/bin/firefox-esr",
+    headless: true,
+    userDataDir: profile,
+    extraPrefsFirefox: {
+      // Software WebGL without a GPU, as Chromium's SwiftShader gives it.
+      "webgl.force-enabled": true,
+      "app.update.enabled": false,
+      "browser.shell.checkDefaultBrowser": false,
+    },
+  }),
+};
+
+async function inBrowser(name) {
+  const server = await serve(site);
+  const profile = mkdtempSync(join(tmpdir(), `zelvorin-${name}-`));
+  const browser = await launchers[name](profile);
+  const touch = name === "chromium";
+  try {
+    const page = await browser.newPage();
+    const program = new Program(page, { touch });
+    program.url = server.url;
+    program.console = [];
+    page.on("console", (message) => program.console.push(message.text()));
+    page.on("pageerror", (error) => program.console.push(`page error: ${error.message}`));
+    await page.evaluateOnNewDocument(recordWakeLock);
+    await page.setViewport({ width: 1366, height: 768, hasTouch: touch });
+
+    await check(`${name}: loads and draws the main window`, () => loads(program, page, name));
+    await check(`${name}: a drill of two runs on time with the right answers`, () => drillOfTwo(program, page, name));
+    await check(`${name}: a text that is not a whole number is reported, the number window stays`,
+      () => errorReport(program, page, name));
+    await check(`${name}: a hardware keyboard types into the number window`, () => hardwareKeyboard(program, page));
+    await check(`${name}: the page fits every viewport`, () => fitsEveryViewport(program, page, name, touch));
+    if (name === "chromium") {
+      await check(`${name}: tapping the number window's box brings up no on-screen keyboard`,
+        () => noOnScreenKeyboard(browser, server.url));
+      await check(`${name}: a hidden page keeps the drill's rules`, () => hiddenPage(browser, server.url));
+    }
+    await check(`${name}: reloads without a network`, () => reloadsOffline(program, page, name, server));
+    await check(`${name}: おしまい ends the program and the page offers to start again`,
+      () => quitEndsTheProgram(program, page, name));
+    const problems = program.console.filter((line) => /page error|exception|abort/i.test(line));
+    await check(`${name}: no error in the page's console`, () => equal(problems, [], "errors"));
+  } finally {
+    await browser.close();
+    await server.stop();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const only = process.env.ZELVORIN_BROWSERS ? process.env.ZELVORIN_BROWSERS.split(",") : null;
+for (const name of ["chromium", "firefox"]) {
+  if (!only || only.includes(name))
+    await inBrowser(name);
+}
+if (!only || only.includes("webkit")) {
+  const server = await serve(site);
+  try {
+    await check("webkit: loads, draws, and Start runs a drill", () => webkitSmoke(server.url, shots));
+  } finally {
+    await server.stop();
+  }
+}
+console.log(failures ? `${failures} check(s) failed` : "every check passed");
+process.exit(failures ? 1 : 0);
