@@ -1,6 +1,8 @@
 // Both windows follow the desktop's scaling and fit the monitor they stand on: where a window,
 // with its frame, would not fit the monitor's available area, its whole design is drawn
 // uniformly smaller, just enough to fit; where it fits, it is exactly the designed pixels.
+// A fit settles: it never resizes the window back and forth between two monitors, and leaves it
+// wholly inside its monitor.
 // Monitors of several sizes and scalings side by side (Qt's offscreen platform, configured by
 // offscreen/screens_of_many_sizes.json, frames 2 pixels wide on every side).
 
@@ -11,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -33,6 +36,12 @@ void moveOnto(QWidget* window, const QScreen* monitor)
     window->move(monitor->geometry().center() - window->rect().center());
 }
 
+// Whether a window, with its frame, lies wholly inside its monitor's available area.
+bool insideItsMonitor(const QWidget* window)
+{
+    return window->screen()->availableGeometry().contains(window->windowHandle()->frameGeometry());
+}
+
 } // namespace
 
 class TestScreenFit : public fixture::AppSuite {
@@ -47,6 +56,8 @@ private Q_SLOTS:
     void windowsFitTheirMonitor();
     void theWholeLayoutIsDrawnSmaller();
     void growsBackOnALargerMonitor();
+    void fitSettlesOnAMonitorBoundary_data();
+    void fitSettlesOnAMonitorBoundary();
 };
 
 void TestScreenFit::initTestCase()
@@ -160,6 +171,53 @@ void TestScreenFit::growsBackOnALargerMonitor()
     QCOMPARE(Form1->Edit3.geometry(), QRect(280, 112, 305, 69));
     QCOMPARE(Form1->Edit3.font().pixelSize(), 61);
     QCOMPARE(Form1->Button1.font().pixelSize(), 12);
+}
+
+// The main window dropped where its middle lies on one monitor and, at the size it is fitted to
+// there, on the other: "wide" is 1366 × 768, the 1024 × 600 "netbook" on its right from x = 7126.
+// It fits the monitor under its middle once, moved onto it as it is resized, and stays.
+// `from` is the window's monitor before it is dropped, at its fitted size there.
+void TestScreenFit::fitSettlesOnAMonitorBoundary_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QPoint>("dropped");
+    QTest::addColumn<QRect>("expected");
+    // 714 wide its middle is on the netbook, 558 wide on "wide".
+    QTest::newRow("onto the smaller monitor") << u"wide"_s << QPoint(6800, 100) << QRect(7128, 4, 558, 594);
+    QTest::newRow("its middle still on the larger")
+        << u"wide"_s << QPoint(6300, 2) << QRect(6300, 2, 714, 760);
+    // Grown back with its top-left corner where it was dropped, its lower part would hang below
+    // the monitor, "スタート" and "おしまい" with it.
+    QTest::newRow("grows back near the bottom edge")
+        << u"netbook"_s << QPoint(100, 900) << QRect(100, 678, 714, 760);
+    QTest::newRow("grows back near the right edge")
+        << u"netbook"_s << QPoint(1900, 200) << QRect(1844, 200, 714, 760);
+}
+
+void TestScreenFit::fitSettlesOnAMonitorBoundary()
+{
+    QFETCH(QString, from);
+    QFETCH(QPoint, dropped);
+    QFETCH(QRect, expected);
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->move(monitorNamed(from)->geometry().topLeft());
+    QTRY_COMPARE(Form1->screen(), monitorNamed(from));
+    QTRY_VERIFY(insideItsMonitor(Form1));
+    QSignalSpy monitorChanges(Form1->windowHandle(), &QWindow::screenChanged);
+    const auto where = [&] {
+        QString text;
+        QDebug(&text) << Form1->windowHandle()->geometry() << "after" << monitorChanges.size()
+                      << "changes of monitor";
+        return text;
+    };
+    Form1->setGeometry(QRect(dropped, Form1->size()));
+    QTRY_VERIFY2(Form1->windowHandle()->geometry() == expected, qPrintable(where()));
+    // A resize that moved the window back across the boundary would go on and on.
+    QTest::qWait(100);
+    QVERIFY2(Form1->windowHandle()->geometry() == expected && monitorChanges.size() <= 1,
+             qPrintable(where()));
+    QVERIFY(insideItsMonitor(Form1));
 }
 
 QTEST_MAIN(TestScreenFit)

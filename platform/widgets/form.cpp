@@ -120,14 +120,29 @@ void TForm::fitToMonitor()
         return;
     // Until the window system has framed the window its frame counts as nothing. The monitor is
     // the window's own, whose scaling it is drawn at.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const qreal scale = fitScale(designSize_, frame, screen()->availableGeometry().size());
+    const QWindow* window = windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    const QRect area = screen()->availableGeometry();
+    const qreal scale = fitScale(designSize_, frame, area.size());
     if (qFuzzyCompare(scale, designScale_))
         return;
     designScale_ = scale;
     setFont(fontFromStyle(*designFont_, scale));
     scaleLayout(this, designLayout_, scale);
-    resize(scaledRect(QRect(QPoint(), designSize_), scale).size());
+    const QRect now = window ? window->geometry() : geometry();
+    QRect place(now.topLeft(), scaledRect(QRect(QPoint(), designSize_), scale).size());
+    // Resized with its top-left corner fixed, a window can reach past the monitor's edge, or with
+    // its middle onto the next monitor, whose fit would resize it back. Only a shown window in
+    // its normal state stands where the window system put it.
+    const auto notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (isVisible() && windowsHavePositions() && !(windowState() & notNormal))
+        place = insideArea(place, place.marginsAdded(frame), area);
+    // The move and the resize in one step: the window never stands between them, where its middle
+    // could lie on the next monitor.
+    if (place.topLeft() != now.topLeft())
+        setGeometry(place);
+    else
+        resize(place.size());
 }
 
 void TForm::prepareWindow()

@@ -32,7 +32,10 @@ void activateShownWindow(QWidget* window);
 // the desktop's scaling, and where its window, framed, would not fit the available area of its
 // monitor (the monitor less its panels), the whole design is drawn uniformly smaller, just
 // enough to fit. The fit is looked at when the form is shown, again once the window system has
-// framed it (the frame is known only then), and when it moves to another monitor.
+// framed it (the frame is known only then), and when it moves to another monitor. A shown
+// window that a fit resizes is moved just enough to lie, framed, inside the monitor's available
+// area: resized with its top-left corner fixed, it could reach past the monitor's edge, or with
+// its middle onto the next monitor, whose fit would resize it back, and so on forever.
 //
 // A form with an owner is the owner's dialog: the window system keeps it above the owner and
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
@@ -99,7 +102,8 @@ private:
     void prepareWindow();
     void prepareOwnedWindow();
     void placeAnew();
-    // Draws the design at the scale that fits the form's monitor.
+    // Draws the design at the scale that fits the form's monitor: at a showing, once framed, and
+    // on a move to another monitor.
     void fitToMonitor();
     // The client rectangle of the form in its normal state, also while maximised.
     QRect normalPlace() const;
