@@ -2,12 +2,14 @@
 // with its frame, would not fit the monitor's available area, its whole design is drawn
 // uniformly smaller, just enough to fit; where it fits, it is exactly the designed pixels.
 // A fit settles: it never resizes the window back and forth between two monitors, and leaves it
-// wholly inside its monitor.
+// wholly inside its monitor. A change of the monitor itself (its resolution, its scaling) fits
+// both windows again while they are shown.
 // Monitors of several sizes and scalings side by side (Qt's offscreen platform, configured by
 // offscreen/screens_of_many_sizes.json, frames 2 pixels wide on every side).
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
+#include "monitor_changes.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/placement.h"
 
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void growsBackOnALargerMonitor();
     void fitSettlesOnAMonitorBoundary_data();
     void fitSettlesOnAMonitorBoundary();
+    void followsAChangeOfItsMonitor_data();
+    void followsAChangeOfItsMonitor();
 };
 
 void TestScreenFit::initTestCase()
@@ -218,6 +222,53 @@ void TestScreenFit::fitSettlesOnAMonitorBoundary()
     QVERIFY2(Form1->windowHandle()->geometry() == expected && monitorChanges.size() <= 1,
              qPrintable(where()));
     QVERIFY(insideItsMonitor(Form1));
+}
+
+// The large monitor changes under both windows while they are shown: a projector plugged in
+// switches its resolution, or the desktop's scaling is changed. Both are fitted again, lie inside
+// the monitor, and grow back when the monitor does.
+void TestScreenFit::followsAChangeOfItsMonitor_data()
+{
+    QTest::addColumn<QSize>("resolution");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::addColumn<QSize>("dialog");
+    QTest::newRow("1280x720") << QSize(1280, 720) << 96 << QPoint(2, 2) << QSize(671, 714) << QSize(339, 403);
+    // 1280 × 720 in the desktop's pixels, with a frame of 1.
+    QTest::newRow("the scaling to 200 %")
+        << QSize(2560, 1440) << 192 << QPoint(2, 2) << QSize(673, 716) << QSize(339, 403);
+    QTest::newRow("1366x768 at 200 %")
+        << QSize(1366, 768) << 192 << QPoint(2, 2) << QSize(357, 380) << QSize(320, 380);
+    // The main window still fits as designed, but would now reach past the right edge.
+    QTest::newRow("1920x1080, the window at the right")
+        << QSize(1920, 1080) << 96 << QPoint(1500, 300) << QSize(714, 760) << QSize(339, 403);
+}
+
+void TestScreenFit::followsAChangeOfItsMonitor()
+{
+    QFETCH(QSize, resolution);
+    QFETCH(int, dpi);
+    QFETCH(QPoint, place);
+    QFETCH(QSize, mainWindow);
+    QFETCH(QSize, dialog);
+    MonitorChanges monitors;
+    QVERIFY(monitors.available());
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->setGeometry(QRect(place, Form1->size()));
+    QTRY_COMPARE(Form1->windowHandle()->geometry(), QRect(place, QSize(714, 760)));
+    openDialog([&](TForm2* form) {
+        QCOMPARE(form->size(), QSize(339, 403));
+        monitors.change(u"large"_s, resolution, dpi);
+        QTRY_COMPARE(Form1->size(), mainWindow);
+        QTRY_COMPARE(form->size(), dialog);
+        QTRY_VERIFY(insideItsMonitor(Form1));
+        QTRY_VERIFY(insideItsMonitor(form));
+        monitors.undo();
+        QTRY_COMPARE(Form1->size(), QSize(714, 760));
+        QTRY_COMPARE(form->size(), QSize(339, 403));
+    });
 }
 
 QTEST_MAIN(TestScreenFit)

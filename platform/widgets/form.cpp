@@ -116,6 +116,18 @@ void TForm::setDesign(const QSize& clientSize, const FontStyle& font, std::span<
 
 void TForm::fitToMonitor()
 {
+    fit(false);
+}
+
+void TForm::fitToChangedMonitor()
+{
+    // A hidden form is fitted when it is shown again.
+    if (isVisible())
+        fit(true);
+}
+
+void TForm::fit(bool keepInside)
+{
     if (!designFont_)
         return;
     // Until the window system has framed the window its frame counts as nothing. The monitor is
@@ -124,25 +136,44 @@ void TForm::fitToMonitor()
     const QMargins frame = window ? window->frameMargins() : QMargins();
     const QRect area = screen()->availableGeometry();
     const qreal scale = fitScale(designSize_, frame, area.size());
-    if (qFuzzyCompare(scale, designScale_))
-        return;
-    designScale_ = scale;
-    setFont(fontFromStyle(*designFont_, scale));
-    scaleLayout(this, designLayout_, scale);
+    const bool rescaled = !qFuzzyCompare(scale, designScale_);
+    if (rescaled) {
+        designScale_ = scale;
+        setFont(fontFromStyle(*designFont_, scale));
+        scaleLayout(this, designLayout_, scale);
+    }
     const QRect now = window ? window->geometry() : geometry();
     QRect place(now.topLeft(), scaledRect(QRect(QPoint(), designSize_), scale).size());
     // Resized with its top-left corner fixed, a window can reach past the monitor's edge, or with
     // its middle onto the next monitor, whose fit would resize it back. Only a shown window in
     // its normal state stands where the window system put it.
     const auto notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (isVisible() && windowsHavePositions() && !(windowState() & notNormal))
+    const bool placed = isVisible() && windowsHavePositions() && !(windowState() & notNormal);
+    if ((rescaled || keepInside) && placed)
         place = insideArea(place, place.marginsAdded(frame), area);
     // The move and the resize in one step: the window never stands between them, where its middle
     // could lie on the next monitor.
     if (place.topLeft() != now.topLeft())
         setGeometry(place);
-    else
+    else if (place.size() != size())
         resize(place.size());
+}
+
+void TForm::watchMonitor(QScreen* monitor)
+{
+    if (monitor == watchedMonitor_)
+        return;
+    if (watchedMonitor_)
+        disconnect(watchedMonitor_, nullptr, this, nullptr);
+    watchedMonitor_ = monitor;
+    if (!monitor)
+        return;
+    // Its resolution, its panels and the desktop's scaling. Queued: Qt brings its windows up to
+    // date with the change after telling of it.
+    const auto queued = Qt::QueuedConnection;
+    connect(monitor, &QScreen::geometryChanged, this, &TForm::fitToChangedMonitor, queued);
+    connect(monitor, &QScreen::availableGeometryChanged, this, &TForm::fitToChangedMonitor, queued);
+    connect(monitor, &QScreen::logicalDotsPerInchChanged, this, &TForm::fitToChangedMonitor, queued);
 }
 
 void TForm::prepareWindow()
@@ -156,6 +187,8 @@ void TForm::prepareWindow()
     // would undo a resize made then.
     connect(window, &QWindow::screenChanged, this, &TForm::fitToMonitor,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(window, &QWindow::screenChanged, this, &TForm::watchMonitor, Qt::UniqueConnection);
+    watchMonitor(window->screen());
     exposurePending_ = true;
     if (owner_)
         prepareOwnedWindow();

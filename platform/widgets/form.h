@@ -12,6 +12,7 @@
 #include <span>
 
 class QEventLoop;
+class QScreen;
 
 // The modal results the program meets.
 constexpr int mrNone = 0;
@@ -32,10 +33,11 @@ void activateShownWindow(QWidget* window);
 // the desktop's scaling, and where its window, framed, would not fit the available area of its
 // monitor (the monitor less its panels), the whole design is drawn uniformly smaller, just
 // enough to fit. The fit is looked at when the form is shown, again once the window system has
-// framed it (the frame is known only then), and when it moves to another monitor. A shown
-// window that a fit resizes is moved just enough to lie, framed, inside the monitor's available
-// area: resized with its top-left corner fixed, it could reach past the monitor's edge, or with
-// its middle onto the next monitor, whose fit would resize it back, and so on forever.
+// framed it (the frame is known only then), when it moves to another monitor, and when its
+// monitor changes under it (its resolution, its panels or its scaling). A shown window that a fit
+// resizes, or whose monitor changed, is moved just enough to lie, framed, inside the monitor's
+// available area: resized with its top-left corner fixed, it could reach past the monitor's edge,
+// or with its middle onto the next monitor, whose fit would resize it back, and so on forever.
 //
 // A form with an owner is the owner's dialog: the window system keeps it above the owner and
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
@@ -102,6 +104,14 @@ private:
     void prepareWindow();
     void prepareOwnedWindow();
     void placeAnew();
+    // Follows the changes of `monitor`, the form's monitor from now on: its resolution, its panels
+    // and its scaling, for which the shown form is fitted again (fitToChangedMonitor).
+    void watchMonitor(QScreen* monitor);
+    void fitToChangedMonitor();
+    // Draws the design at the scale that fits the form's monitor. A shown window that this
+    // resizes, or any with `keepInside`, is then moved just enough to lie, framed, inside the
+    // monitor's available area.
+    void fit(bool keepInside);
     // Draws the design at the scale that fits the form's monitor: at a showing, once framed, and
     // on a move to another monitor.
     void fitToMonitor();
@@ -122,6 +132,8 @@ private:
     std::optional<QRect> keptPlace_;
     // Set at each showing until the window system has placed and framed the window.
     bool exposurePending_ = false;
+    // The monitor whose changes the form follows.
+    QPointer<QScreen> watchedMonitor_;
 
     // The design, and the scale it is drawn at to fit the monitor.
     QSize designSize_;
