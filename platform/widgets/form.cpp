@@ -209,7 +209,12 @@ void TForm::prepareOwnedWindow()
         resize(keptPlace_->size());
         return;
     }
-    const QRect place = onOwnersMonitor(*keptPlace_);
+    QRect place = onOwnersMonitor(*keptPlace_);
+    // Its monitor changed since it was hidden (a lower resolution, a panel added), which can leave
+    // the place partly out of reach; on an unchanged monitor a place left partly off is the user's.
+    const QScreen* monitor = QGuiApplication::screenAt(place.center());
+    if (monitor && monitor->availableGeometry() != keptArea_)
+        place = insideArea(place, place.marginsAdded(window->frameMargins()), monitor->availableGeometry());
     // Given to the window itself, the place also reaches the window system as one the user
     // chose, which a window manager keeps instead of placing the window anew.
     setGeometry(place);
@@ -278,6 +283,8 @@ void TForm::hideEvent(QHideEvent* event)
     if (!owner_)
         return;
     keptPlace_ = normalPlace();
+    const QScreen* monitor = QGuiApplication::screenAt(keptPlace_->center());
+    keptArea_ = monitor ? monitor->availableGeometry() : QRect();
     // The owner takes the activation back, as window managers give it back to the window a
     // dialog belongs to. Without a window manager nothing else would; and a platform that keeps
     // the focus on the hidden dialog would report no activation at its next showing, so the

@@ -43,9 +43,11 @@ void activateShownWindow(QWidget* window);
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
 // system places it at its first showing; from then on it reopens, in its normal state, where it
 // was left, dragged there or not, unless that place lies on no monitor any more: then it is
-// placed anew, as at its first showing. At every showing, once the window system has placed
-// it, a dialog found on another monitor than its owner's moves to the same offset on the
-// owner's monitor; a place the user gives it after that is the user's.
+// placed anew, as at its first showing. Where its monitor changed meanwhile (a lower resolution,
+// a panel added), the place is moved just enough to lie inside the monitor's available area. At
+// every showing, once the window system has placed it, a dialog found on another monitor than
+// its owner's moves to the same offset on the owner's monitor; a place the user gives it after
+// that is the user's.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -128,8 +130,9 @@ private:
     QPointer<QWidget> activeControl_;
     TForm* owner_ = nullptr;
     // The client rectangle the dialog had in its normal state when it was last hidden, once it
-    // has been shown.
+    // has been shown, and the available area of the monitor it was left on.
     std::optional<QRect> keptPlace_;
+    QRect keptArea_;
     // Set at each showing until the window system has placed and framed the window.
     bool exposurePending_ = false;
     // The monitor whose changes the form follows.
