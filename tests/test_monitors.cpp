@@ -1,10 +1,12 @@
 // Two monitors side by side, a large one on the left and a smaller projector on the right (Qt's
 // offscreen platform, configured by offscreen/two_monitors.json). The number dialog opens on the
 // main window's monitor, also when the window system placed it on the other one or when the
-// main window moved there since the last opening, and never stands partly off a monitor.
+// main window moved there since the last opening, and never stands partly off a monitor: not
+// even when the monitor it was left on has changed since.
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
+#include "monitor_changes.h"
 #include "platform/widgets/placement.h"
 
 #include <QGuiApplication>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void followsTheMainWindowToAnotherMonitor_data();
     void followsTheMainWindowToAnotherMonitor();
     void placeOnNoMonitorIsNoPlace();
+    void keptPlaceAfterAChangeOfItsMonitor_data();
+    void keptPlaceAfterAChangeOfItsMonitor();
 };
 
 void TestMonitors::initTestCase()
@@ -138,6 +142,43 @@ void TestMonitors::placeOnNoMonitorIsNoPlace()
     QCOMPARE(QGuiApplication::screenAt(QPoint(2400 + 170, 300 + 200)), nullptr);
     openDialog([](TForm2* dialog) {
         QTRY_COMPARE(dialog->pos(), QPoint(0, 0));
+        QCOMPARE(monitorName(dialog), u"left"_s);
+    });
+}
+
+// The dialog left on the left monitor, whose resolution then drops while the dialog is closed: it
+// opens where it was left, moved (not resized) just enough to lie inside the monitor. A place the
+// user left partly off a monitor that has not changed is the user's.
+void TestMonitors::keptPlaceAfterAChangeOfItsMonitor_data()
+{
+    QTest::addColumn<QPoint>("left");
+    QTest::addColumn<QSize>("resolution");
+    QTest::addColumn<QPoint>("expected");
+    // The places of the frames, of 343 × 407.
+    QTest::newRow("1280x720: the keypad's lower rows below the edge")
+        << QPoint(640, 500) << QSize(1280, 720) << QPoint(640, 313);
+    QTest::newRow("1024x768: its right part past the edge")
+        << QPoint(800, 300) << QSize(1024, 768) << QPoint(681, 300);
+    QTest::newRow("1024x768: past both") << QPoint(800, 500) << QSize(1024, 768) << QPoint(681, 361);
+    QTest::newRow("unchanged, left partly off by the user")
+        << QPoint(1000, 800) << QSize(1280, 1024) << QPoint(1000, 800);
+}
+
+void TestMonitors::keptPlaceAfterAChangeOfItsMonitor()
+{
+    QFETCH(QPoint, left);
+    QFETCH(QSize, resolution);
+    QFETCH(QPoint, expected);
+    MonitorChanges monitors;
+    QVERIFY(monitors.available());
+    Form1->move(100, 100);
+    Form1->Show();
+    openDialog([&](TForm2* dialog) { dialog->move(left); });
+    monitors.change(u"left"_s, resolution, 96);
+    QCOMPARE(QGuiApplication::screens().at(0)->geometry().size(), resolution);
+    openDialog([&](TForm2* dialog) {
+        QCOMPARE(dialog->pos(), expected);
+        QCOMPARE(dialog->size(), QSize(339, 403));
         QCOMPARE(monitorName(dialog), u"left"_s);
     });
 }

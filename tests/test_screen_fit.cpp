@@ -1,16 +1,21 @@
 // Both windows follow the desktop's scaling and fit the monitor they stand on: where a window,
 // with its frame, would not fit the monitor's available area, its whole design is drawn
 // uniformly smaller, just enough to fit; where it fits, it is exactly the designed pixels.
+// A fit settles: it never resizes the window back and forth between two monitors, and leaves it
+// wholly inside its monitor. A change of the monitor itself (its resolution, its scaling) fits
+// both windows again while they are shown.
 // Monitors of several sizes and scalings side by side (Qt's offscreen platform, configured by
 // offscreen/screens_of_many_sizes.json, frames 2 pixels wide on every side).
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
+#include "monitor_changes.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -33,6 +38,12 @@ void moveOnto(QWidget* window, const QScreen* monitor)
     window->move(monitor->geometry().center() - window->rect().center());
 }
 
+// Whether a window, with its frame, lies wholly inside its monitor's available area.
+bool insideItsMonitor(const QWidget* window)
+{
+    return window->screen()->availableGeometry().contains(window->windowHandle()->frameGeometry());
+}
+
 } // namespace
 
 class TestScreenFit : public fixture::AppSuite {
@@ -47,6 +58,10 @@ private Q_SLOTS:
     void windowsFitTheirMonitor();
     void theWholeLayoutIsDrawnSmaller();
     void growsBackOnALargerMonitor();
+    void fitSettlesOnAMonitorBoundary_data();
+    void fitSettlesOnAMonitorBoundary();
+    void followsAChangeOfItsMonitor_data();
+    void followsAChangeOfItsMonitor();
 };
 
 void TestScreenFit::initTestCase()
@@ -160,6 +175,100 @@ void TestScreenFit::growsBackOnALargerMonitor()
     QCOMPARE(Form1->Edit3.geometry(), QRect(280, 112, 305, 69));
     QCOMPARE(Form1->Edit3.font().pixelSize(), 61);
     QCOMPARE(Form1->Button1.font().pixelSize(), 12);
+}
+
+// The main window dropped where its middle lies on one monitor and, at the size it is fitted to
+// there, on the other: "wide" is 1366 × 768, the 1024 × 600 "netbook" on its right from x = 7126.
+// It fits the monitor under its middle once, moved onto it as it is resized, and stays.
+// `from` is the window's monitor before it is dropped, at its fitted size there.
+void TestScreenFit::fitSettlesOnAMonitorBoundary_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QPoint>("dropped");
+    QTest::addColumn<QRect>("expected");
+    // 714 wide its middle is on the netbook, 558 wide on "wide".
+    QTest::newRow("onto the smaller monitor") << u"wide"_s << QPoint(6800, 100) << QRect(7128, 4, 558, 594);
+    QTest::newRow("its middle still on the larger")
+        << u"wide"_s << QPoint(6300, 2) << QRect(6300, 2, 714, 760);
+    // Grown back with its top-left corner where it was dropped, its lower part would hang below
+    // the monitor, "スタート" and "おしまい" with it.
+    QTest::newRow("grows back near the bottom edge")
+        << u"netbook"_s << QPoint(100, 900) << QRect(100, 678, 714, 760);
+    QTest::newRow("grows back near the right edge")
+        << u"netbook"_s << QPoint(1900, 200) << QRect(1844, 200, 714, 760);
+}
+
+void TestScreenFit::fitSettlesOnAMonitorBoundary()
+{
+    QFETCH(QString, from);
+    QFETCH(QPoint, dropped);
+    QFETCH(QRect, expected);
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->move(monitorNamed(from)->geometry().topLeft());
+    QTRY_COMPARE(Form1->screen(), monitorNamed(from));
+    QTRY_VERIFY(insideItsMonitor(Form1));
+    QSignalSpy monitorChanges(Form1->windowHandle(), &QWindow::screenChanged);
+    const auto where = [&] {
+        QString text;
+        QDebug(&text) << Form1->windowHandle()->geometry() << "after" << monitorChanges.size()
+                      << "changes of monitor";
+        return text;
+    };
+    Form1->setGeometry(QRect(dropped, Form1->size()));
+    QTRY_VERIFY2(Form1->windowHandle()->geometry() == expected, qPrintable(where()));
+    // A resize that moved the window back across the boundary would go on and on.
+    QTest::qWait(100);
+    QVERIFY2(Form1->windowHandle()->geometry() == expected && monitorChanges.size() <= 1,
+             qPrintable(where()));
+    QVERIFY(insideItsMonitor(Form1));
+}
+
+// The large monitor changes under both windows while they are shown: a projector plugged in
+// switches its resolution, or the desktop's scaling is changed. Both are fitted again, lie inside
+// the monitor, and grow back when the monitor does.
+void TestScreenFit::followsAChangeOfItsMonitor_data()
+{
+    QTest::addColumn<QSize>("resolution");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::addColumn<QSize>("dialog");
+    QTest::newRow("1280x720") << QSize(1280, 720) << 96 << QPoint(2, 2) << QSize(671, 714) << QSize(339, 403);
+    // 1280 × 720 in the desktop's pixels, with a frame of 1.
+    QTest::newRow("the scaling to 200 %")
+        << QSize(2560, 1440) << 192 << QPoint(2, 2) << QSize(673, 716) << QSize(339, 403);
+    QTest::newRow("1366x768 at 200 %")
+        << QSize(1366, 768) << 192 << QPoint(2, 2) << QSize(357, 380) << QSize(320, 380);
+    // The main window still fits as designed, but would now reach past the right edge.
+    QTest::newRow("1920x1080, the window at the right")
+        << QSize(1920, 1080) << 96 << QPoint(1500, 300) << QSize(714, 760) << QSize(339, 403);
+}
+
+void TestScreenFit::followsAChangeOfItsMonitor()
+{
+    QFETCH(QSize, resolution);
+    QFETCH(int, dpi);
+    QFETCH(QPoint, place);
+    QFETCH(QSize, mainWindow);
+    QFETCH(QSize, dialog);
+    MonitorChanges monitors;
+    QVERIFY(monitors.available());
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->setGeometry(QRect(place, Form1->size()));
+    QTRY_COMPARE(Form1->windowHandle()->geometry(), QRect(place, QSize(714, 760)));
+    openDialog([&](TForm2* form) {
+        QCOMPARE(form->size(), QSize(339, 403));
+        monitors.change(u"large"_s, resolution, dpi);
+        QTRY_COMPARE(Form1->size(), mainWindow);
+        QTRY_COMPARE(form->size(), dialog);
+        QTRY_VERIFY(insideItsMonitor(Form1));
+        QTRY_VERIFY(insideItsMonitor(form));
+        monitors.undo();
+        QTRY_COMPARE(Form1->size(), QSize(714, 760));
+        QTRY_COMPARE(form->size(), QSize(339, 403));
+    });
 }
 
 QTEST_MAIN(TestScreenFit)

@@ -116,6 +116,18 @@ void TForm::setDesign(const QSize& clientSize, const FontStyle& font, std::span<
 
 void TForm::fitToMonitor()
 {
+    fit(false);
+}
+
+void TForm::fitToChangedMonitor()
+{
+    // A hidden form is fitted when it is shown again.
+    if (isVisible())
+        fit(true);
+}
+
+void TForm::fit(bool keepInside)
+{
     if (!designFont_)
         return;
 #ifdef Q_OS_WASM
@@ -124,14 +136,48 @@ void TForm::fitToMonitor()
 #endif
     // Until the window system has framed the window its frame counts as nothing. The monitor is
     // the window's own, whose scaling it is drawn at.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const qreal scale = fitScale(designSize_, frame, screen()->availableGeometry().size());
-    if (qFuzzyCompare(scale, designScale_))
+    const QWindow* window = windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    const QRect area = screen()->availableGeometry();
+    const qreal scale = fitScale(designSize_, frame, area.size());
+    const bool rescaled = !qFuzzyCompare(scale, designScale_);
+    if (rescaled) {
+        designScale_ = scale;
+        setFont(fontFromStyle(*designFont_, scale));
+        scaleLayout(this, designLayout_, scale);
+    }
+    const QRect now = window ? window->geometry() : geometry();
+    QRect place(now.topLeft(), scaledRect(QRect(QPoint(), designSize_), scale).size());
+    // Resized with its top-left corner fixed, a window can reach past the monitor's edge, or with
+    // its middle onto the next monitor, whose fit would resize it back. Only a shown window in
+    // its normal state stands where the window system put it.
+    const auto notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    const bool placed = isVisible() && windowsHavePositions() && !(windowState() & notNormal);
+    if ((rescaled || keepInside) && placed)
+        place = insideArea(place, place.marginsAdded(frame), area);
+    // The move and the resize in one step: the window never stands between them, where its middle
+    // could lie on the next monitor.
+    if (place.topLeft() != now.topLeft())
+        setGeometry(place);
+    else if (place.size() != size())
+        resize(place.size());
+}
+
+void TForm::watchMonitor(QScreen* monitor)
+{
+    if (monitor == watchedMonitor_)
         return;
-    designScale_ = scale;
-    setFont(fontFromStyle(*designFont_, scale));
-    scaleLayout(this, designLayout_, scale);
-    resize(scaledRect(QRect(QPoint(), designSize_), scale).size());
+    if (watchedMonitor_)
+        disconnect(watchedMonitor_, nullptr, this, nullptr);
+    watchedMonitor_ = monitor;
+    if (!monitor)
+        return;
+    // Its resolution, its panels and the desktop's scaling. Queued: Qt brings its windows up to
+    // date with the change after telling of it.
+    const auto queued = Qt::QueuedConnection;
+    connect(monitor, &QScreen::geometryChanged, this, &TForm::fitToChangedMonitor, queued);
+    connect(monitor, &QScreen::availableGeometryChanged, this, &TForm::fitToChangedMonitor, queued);
+    connect(monitor, &QScreen::logicalDotsPerInchChanged, this, &TForm::fitToChangedMonitor, queued);
 }
 
 void TForm::prepareWindow()
@@ -145,6 +191,8 @@ void TForm::prepareWindow()
     // would undo a resize made then.
     connect(window, &QWindow::screenChanged, this, &TForm::fitToMonitor,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(window, &QWindow::screenChanged, this, &TForm::watchMonitor, Qt::UniqueConnection);
+    watchMonitor(window->screen());
     exposurePending_ = true;
     if (owner_)
         prepareOwnedWindow();
@@ -168,7 +216,12 @@ void TForm::prepareOwnedWindow()
         resize(keptPlace_->size());
         return;
     }
-    const QRect place = onOwnersMonitor(*keptPlace_);
+    QRect place = onOwnersMonitor(*keptPlace_);
+    // Its monitor changed since it was hidden (a lower resolution, a panel added), which can leave
+    // the place partly out of reach; on an unchanged monitor a place left partly off is the user's.
+    const QScreen* monitor = QGuiApplication::screenAt(place.center());
+    if (monitor && monitor->availableGeometry() != keptArea_)
+        place = insideArea(place, place.marginsAdded(window->frameMargins()), monitor->availableGeometry());
     // Given to the window itself, the place also reaches the window system as one the user
     // chose, which a window manager keeps instead of placing the window anew.
     setGeometry(place);
@@ -237,6 +290,8 @@ void TForm::hideEvent(QHideEvent* event)
     if (!owner_)
         return;
     keptPlace_ = normalPlace();
+    const QScreen* monitor = QGuiApplication::screenAt(keptPlace_->center());
+    keptArea_ = monitor ? monitor->availableGeometry() : QRect();
     // The owner takes the activation back, as window managers give it back to the window a
     // dialog belongs to. Without a window manager nothing else would; and a platform that keeps
     // the focus on the hidden dialog would report no activation at its next showing, so the

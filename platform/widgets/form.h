@@ -13,6 +13,7 @@
 #include <span>
 
 class QEventLoop;
+class QScreen;
 
 // The modal results the program meets.
 constexpr int mrNone = 0;
@@ -33,15 +34,21 @@ void activateShownWindow(QWidget* window);
 // the desktop's scaling, and where its window, framed, would not fit the available area of its
 // monitor (the monitor less its panels), the whole design is drawn uniformly smaller, just
 // enough to fit. The fit is looked at when the form is shown, again once the window system has
-// framed it (the frame is known only then), and when it moves to another monitor.
+// framed it (the frame is known only then), when it moves to another monitor, and when its
+// monitor changes under it (its resolution, its panels or its scaling). A shown window that a fit
+// resizes, or whose monitor changed, is moved just enough to lie, framed, inside the monitor's
+// available area: resized with its top-left corner fixed, it could reach past the monitor's edge,
+// or with its middle onto the next monitor, whose fit would resize it back, and so on forever.
 //
 // A form with an owner is the owner's dialog: the window system keeps it above the owner and
 // gives it no taskbar entry of its own, and screen readers meet it as a dialog. The window
 // system places it at its first showing; from then on it reopens, in its normal state, where it
 // was left, dragged there or not, unless that place lies on no monitor any more: then it is
-// placed anew, as at its first showing. At every showing, once the window system has placed
-// it, a dialog found on another monitor than its owner's moves to the same offset on the
-// owner's monitor; a place the user gives it after that is the user's.
+// placed anew, as at its first showing. Where its monitor changed meanwhile (a lower resolution,
+// a panel added), the place is moved just enough to lie inside the monitor's available area. At
+// every showing, once the window system has placed it, a dialog found on another monitor than
+// its owner's moves to the same offset on the owner's monitor; a place the user gives it after
+// that is the user's.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -106,7 +113,16 @@ private:
     void prepareWindow();
     void prepareOwnedWindow();
     void placeAnew();
-    // Draws the design at the scale that fits the form's monitor.
+    // Follows the changes of `monitor`, the form's monitor from now on: its resolution, its panels
+    // and its scaling, for which the shown form is fitted again (fitToChangedMonitor).
+    void watchMonitor(QScreen* monitor);
+    void fitToChangedMonitor();
+    // Draws the design at the scale that fits the form's monitor. A shown window that this
+    // resizes, or any with `keepInside`, is then moved just enough to lie, framed, inside the
+    // monitor's available area.
+    void fit(bool keepInside);
+    // Draws the design at the scale that fits the form's monitor: at a showing, once framed, and
+    // on a move to another monitor.
     void fitToMonitor();
 #ifdef Q_OS_WASM
     // In a browser the page is the one monitor, and the main form fills it (form_page.cpp).
@@ -132,10 +148,13 @@ private:
     QPointer<QWidget> activeControl_;
     TForm* owner_ = nullptr;
     // The client rectangle the dialog had in its normal state when it was last hidden, once it
-    // has been shown.
+    // has been shown, and the available area of the monitor it was left on.
     std::optional<QRect> keptPlace_;
+    QRect keptArea_;
     // Set at each showing until the window system has placed and framed the window.
     bool exposurePending_ = false;
+    // The monitor whose changes the form follows.
+    QPointer<QScreen> watchedMonitor_;
 
     // The design, and the scale it is drawn at to fit the monitor.
     QSize designSize_;

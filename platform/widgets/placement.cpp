@@ -19,20 +19,25 @@ QScreen* monitorOf(const QWidget* window)
     return window->screen();
 }
 
+QRect insideArea(const QRect& place, const QRect& frame, const QRect& area)
+{
+    QPoint shift;
+    // Right and bottom edges first, so that a frame larger than the area keeps its top-left.
+    if (frame.right() > area.right())
+        shift.rx() -= frame.right() - area.right();
+    if (frame.bottom() > area.bottom())
+        shift.ry() -= frame.bottom() - area.bottom();
+    const QPoint topLeft = frame.topLeft() + shift;
+    shift.rx() += std::max(0, area.left() - topLeft.x());
+    shift.ry() += std::max(0, area.top() - topLeft.y());
+    return place.translated(shift);
+}
+
 QRect sameOffsetOn(const QRect& place, const QRect& frame, const QRect& from, const QRect& to,
                    const QRect& toArea)
 {
-    QPoint shift = to.topLeft() - from.topLeft();
-    const QRect moved = frame.translated(shift);
-    // Right and bottom edges first, so that a frame larger than the area keeps its top-left.
-    if (moved.right() > toArea.right())
-        shift.rx() -= moved.right() - toArea.right();
-    if (moved.bottom() > toArea.bottom())
-        shift.ry() -= moved.bottom() - toArea.bottom();
-    const QPoint topLeft = frame.topLeft() + shift;
-    shift.rx() += std::max(0, toArea.left() - topLeft.x());
-    shift.ry() += std::max(0, toArea.top() - topLeft.y());
-    return place.translated(shift);
+    const QPoint shift = to.topLeft() - from.topLeft();
+    return insideArea(place.translated(shift), frame.translated(shift), toArea);
 }
 
 qreal fitScale(const QSize& design, const QMargins& frame, const QSize& area)
