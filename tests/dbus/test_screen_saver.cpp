@@ -1,9 +1,10 @@
 // Keeping the screen on during a drill, against stand-ins for the desktop's screen-saver service
 // and the desktop portal on a private session bus: the screen saver first and the portal where
 // there is none or it does not answer in time, at most one inhibition however the calls cross the
-// services' answers, the portal's hold counted only once its Response grants it, a late answer
-// given back, a release that reaches the service even when the process ends right after,
-// nothing at all where there is no service or no bus, and never a service started for it.
+// services' answers, the portal's hold counted only once its Response grants it, the services'
+// owners followed as they come and go, a late answer given back, a release that reaches the
+// service even when the process ends right after, nothing at all where there is no service or no
+// bus, and never a service started for it.
 
 #include "fake_desktop_services.h"
 #include "platform/desktop/screen_saver.h"
@@ -68,6 +69,15 @@ int runChild(const QString& scenario)
         return 0;
     }
     inhibitor->inhibit(u"drill"_s);
+    if (scenario == u"answer on its way") {
+        // The end comes once the service has the call, before its answer.
+        const auto asked = [] {
+            return FakeInhibitService::countedInhibitCalls(QDBusConnection::sessionBus(), Kind::ScreenSaver)
+                   == 1;
+        };
+        if (!QTest::qWaitFor(asked, 10000))
+            return 2;
+    }
     if (scenario == u"inhibitor") {
         const bool settled = QTest::qWaitFor([&] { return inhibitor->state() == State::Unavailable; }, 10000);
         return settled ? 0 : 2;
@@ -158,6 +168,8 @@ private Q_SLOTS:
     void whichServiceHolds();
     void portalResponse_data();
     void portalResponse();
+    void followsTheOwners_data();
+    void followsTheOwners();
     void interleaving_data();
     void interleaving();
     void destroyingReleases_data();
@@ -390,8 +402,92 @@ void TestScreenSaver::portalResponse()
     QCOMPARE(fake_->inhibitCalls(), 1);
 }
 
-// I inhibits, R releases, A lets the service answer everything asked so far; until then it
-// holds its answers. At the end it answers everything and the inhibitor settles.
+// The services come and go while the screen is to be kept on: the one that holds it goes, and its
+// inhibition with it, so the other takes over; one comes where there was none; the screen saver
+// comes while the portal is still being asked, or the one being asked restarts before it has
+// answered. Whoever offers it then holds the screen, and no service is ever sent what another
+// one handed out.
+void TestScreenSaver::followsTheOwners_data()
+{
+    // The services running at the request, and the one among them that holds its answers back.
+    QTest::addColumn<QString>("running"); // "screen saver", "portal", "both" or ""
+    QTest::addColumn<QString>("hung");    // "screen saver", "portal" or ""
+    // What happens to a service next: "<service> goes", "<service> comes" or "<service> restarts".
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Kind>("holder");
+    QTest::newRow("the screen saver goes, the portal takes over")
+        << u"both"_s << QString() << u"screen saver goes"_s << Kind::Portal;
+    QTest::newRow("a screen saver comes")
+        << QString() << QString() << u"screen saver comes"_s << Kind::ScreenSaver;
+    QTest::newRow("a portal comes") << QString() << QString() << u"portal comes"_s << Kind::Portal;
+    QTest::newRow("a screen saver comes while the portal is asked")
+        << u"portal"_s << u"portal"_s << u"screen saver comes"_s << Kind::ScreenSaver;
+    QTest::newRow("the screen saver restarts while it is asked")
+        << u"screen saver"_s << u"screen saver"_s << u"screen saver restarts"_s << Kind::ScreenSaver;
+    QTest::newRow("the portal restarts while it is asked")
+        << u"portal"_s << u"portal"_s << u"portal restarts"_s << Kind::Portal;
+}
+
+void TestScreenSaver::followsTheOwners()
+{
+    QFETCH(QString, running);
+    QFETCH(QString, hung);
+    QFETCH(QString, change);
+    QFETCH(Kind, holder);
+    std::unique_ptr<FakeInhibitService> services[2];
+    auto start = [&services](Kind kind) {
+        services[int(kind)] = makeFakeService(kind);
+        return services[int(kind)]->start();
+    };
+    for (Kind kind : kKinds) {
+        if (running == u"both"_s || running == QLatin1StringView(kindName(kind)))
+            QVERIFY2(start(kind), kNeedsPrivateBus);
+        if (hung == QLatin1StringView(kindName(kind)))
+            services[int(kind)]->setHoldReplies(true);
+    }
+
+    ScreenSaverInhibitor inhibitor;
+    inhibitor.inhibit(u"drill"_s);
+    if (!hung.isEmpty())
+        QTRY_COMPARE(services[int(hung == u"portal"_s ? Kind::Portal : Kind::ScreenSaver)]->inhibitCalls(),
+                     1);
+    else
+        QTRY_COMPARE(inhibitor.state(), running.isEmpty() ? State::Unavailable : State::Held);
+
+    const Kind changed = change.startsWith(u"portal"_s) ? Kind::Portal : Kind::ScreenSaver;
+    if (!change.endsWith(u"comes"_s))
+        services[int(changed)].reset();
+    if (!change.endsWith(u"goes"_s))
+        QVERIFY2(start(changed), kNeedsPrivateBus);
+    for (const auto& service : services) {
+        if (service)
+            service->setHoldReplies(false);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(services[int(holder)]->liveInhibitions(), 1, kSettleMs);
+    QCOMPARE(inhibitor.state(), State::Held);
+    QTRY_VERIFY_WITH_TIMEOUT(!inhibitor.busy(), kSettleMs);
+    for (Kind kind : kKinds) {
+        if (const auto& service = services[int(kind)]) {
+            service->sync(QDBusConnection::sessionBus());
+            QCOMPARE(service->liveInhibitions(), kind == holder ? 1 : 0);
+            QCOMPARE(service->unknownReleases(), 0);
+        }
+    }
+
+    inhibitor.release();
+    QTRY_VERIFY(!inhibitor.busy());
+    for (const auto& service : services) {
+        if (service) {
+            service->sync(QDBusConnection::sessionBus());
+            QCOMPARE(service->liveInhibitions(), 0);
+            QCOMPARE(service->unknownReleases(), 0);
+        }
+    }
+}
+
+// I inhibits, R releases, W waits until the service has the Inhibit call (the bus has named its
+// owner first), A lets the service answer everything asked so far; until then it holds its
+// answers. At the end it answers everything and the inhibitor settles.
 void TestScreenSaver::interleaving_data()
 {
     QTest::addColumn<Kind>("service");
@@ -410,13 +506,16 @@ void TestScreenSaver::interleaving_data()
         row("inhibit", u"I"_s, State::Held, 1, 1, 1);
         row("inhibit twice before the answer", u"II"_s, State::Held, 1, 1, 1);
         row("inhibit twice", u"IAI"_s, State::Held, 1, 1, 1);
-        row("release before the answer", u"IR"_s, State::Released, 0, 1, 0);
-        row("inhibit, release, inhibit before the answer", u"IRI"_s, State::Held, 1, 1, 1);
-        row("and release again before the answer", u"IRIR"_s, State::Released, 0, 1, 0);
+        row("release before the owner is known", u"IR"_s, State::Released, 0, 0, 0);
+        row("inhibit again before the owner is known", u"IRI"_s, State::Held, 1, 1, 1);
+        row("release before the answer", u"IWR"_s, State::Released, 0, 1, 1);
+        row("inhibit again before the answer", u"IWRI"_s, State::Held, 1, 1, 1);
+        row("and release again before the answer", u"IWRIR"_s, State::Released, 0, 1, 1);
         row("release and inhibit while held", u"IARI"_s, State::Held, 1, 2, 2);
-        row("release, inhibit, release while held", u"IARIR"_s, State::Released, 0, 2, 1);
+        row("release, inhibit, release while held", u"IARIR"_s, State::Released, 0, 1, 1);
+        row("release, inhibit, release before the answer", u"IARIWR"_s, State::Released, 0, 2, 2);
         row("release twice", u"IARR"_s, State::Released, 0, 1, 1);
-        row("release before the answer, then twice", u"IRAR"_s, State::Released, 0, 1, 0);
+        row("release before the answer, then twice", u"IWRAR"_s, State::Released, 0, 1, 1);
         row("inhibit after a release", u"IARAI"_s, State::Held, 1, 2, 2);
         row("release alone", u"R"_s, State::Released, 0, 0, 0);
     }
@@ -437,9 +536,13 @@ void TestScreenSaver::interleaving()
         return QTest::qWaitFor([&] { return !inhibitor.busy(); });
     };
     fake_->setHoldReplies(true);
+    int asked = 0;
     for (const QChar step : steps) {
         if (step == u'I') {
+            asked = fake_->inhibitCalls();
             inhibitor.inhibit(u"drill"_s);
+        } else if (step == u'W') {
+            QTRY_VERIFY(fake_->inhibitCalls() > asked);
         } else if (step == u'R') {
             inhibitor.release();
         } else {
