@@ -154,6 +154,10 @@ void DesktopInhibitor::onOwnerChanged(const QString& name, const QString& oldOwn
     const auto ownedBy = [&](Service of, const QString& owner) {
         return of == service && !oldOwner.isEmpty() && owner == oldOwner;
     };
+    for (LateCall& late : lateCalls_) {
+        if (ownedBy(late.service, late.owner))
+            late.mayHold = false; // no longer the service's
+    }
     if (hold_ && ownedBy(hold_->service, hold_->owner)) {
         // The inhibition ends with its owner's hold on the name. Should that program run on
         // without the name, it still has the inhibition to give back.
@@ -302,15 +306,22 @@ void DesktopInhibitor::settlePortal()
 void DesktopInhibitor::onAnswerTimedOut()
 {
     const Service service = ask_->service;
-    abandonAsk();
+    if (service == Service::Portal && wanted_) {
+        // Nobody is left to ask in the portal's place, so its request stays open: a portal
+        // slow to start still keeps the screen on once it answers.
+        ask_->overdue = true;
+        Q_EMIT failed(u"the portal did not answer within %1 ms"_s.arg(kAnswerWaitMs));
+        return;
+    }
+    abandonAsk(true);
     if (wanted_)
-        askNext(service, u"the portal did not answer within %1 ms"_s.arg(kAnswerWaitMs));
+        ask(Service::Portal);
 }
 
-void DesktopInhibitor::abandonAsk()
+void DesktopInhibitor::abandonAsk(bool mayHold)
 {
     if (ask_->call)
-        giveUp(ask_->call, {ask_->service, ask_->owner});
+        giveUp(ask_->call, {ask_->service, ask_->owner, mayHold && ask_->service == Service::ScreenSaver});
     else if (ask_->handedOut)
         sendRelease(*ask_->handedOut); // a portal request that may yet be granted
     endAsk();
@@ -320,12 +331,24 @@ void DesktopInhibitor::giveUp(QDBusPendingCallWatcher* call, const LateCall& lat
 {
     disconnect(call, nullptr, this, nullptr);
     lateCalls_.insert(call, late);
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
-        answer->deleteLater();
-        const LateCall late = lateCalls_.take(answer);
-        if (const std::optional<Grant> grant = grantFrom(*answer, late.service, late.owner))
-            sendRelease(*grant);
-    });
+    connect(call, &QDBusPendingCallWatcher::finished, this, &DesktopInhibitor::onLateAnswer);
+}
+
+void DesktopInhibitor::onLateAnswer(QDBusPendingCallWatcher* answer)
+{
+    answer->deleteLater();
+    const LateCall late = lateCalls_.take(answer);
+    const std::optional<Grant> grant = grantFrom(*answer, late.service, late.owner);
+    if (!grant)
+        return;
+    if (late.mayHold && wanted_ && !hold_ && (!ask_ || ask_->overdue)) {
+        // Late, but nothing else keeps the screen on: better than a screen that blanks.
+        if (ask_)
+            abandonAsk();
+        hold_ = grant;
+    } else {
+        sendRelease(*grant);
+    }
 }
 
 void DesktopInhibitor::endAsk()

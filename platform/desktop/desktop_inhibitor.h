@@ -24,7 +24,9 @@ class QDBusServiceWatcher;
 //
 // Only what a service has granted counts as held: the screen saver's cookie, or a portal request
 // that the portal's Response has confirmed. A service that does not answer within
-// kAnswerWaitMs counts as not answering; whatever it hands out later is given back on arrival.
+// kAnswerWaitMs counts as not answering, and the portal is asked in the screen saver's place;
+// what the late one grants afterwards holds if nothing else does by then (a portal that starts
+// its back end slowly, at the desktop's cold start), and is given back otherwise.
 //
 // A service's inhibition lasts only as long as the program that runs it, which may restart
 // during a drill (a crashed session, an update). So each call goes to the connection that owns
@@ -61,8 +63,9 @@ public:
 
     // An inhibition is held.
     bool holds() const { return hold_.has_value(); }
-    // An inhibition has been asked for and its service has neither granted nor refused it yet.
-    bool asking() const { return ask_.has_value(); }
+    // An inhibition has been asked for and its service has neither granted nor refused it yet,
+    // nor let its time pass.
+    bool asking() const { return ask_ && !ask_->overdue; }
     // Some call has not been answered, or the portal's Response is awaited.
     bool busy() const { return ask_ || !lateCalls_.isEmpty() || !releaseCalls_.isEmpty(); }
 
@@ -95,11 +98,15 @@ private:
         std::optional<Grant> handedOut; // the portal's request from the reply, not yet granted
         QStringList requests;           // the request paths whose Response is listened to
         std::optional<uint> response;
+        // The portal past its time: the screen counts as not held, but its grant still holds.
+        bool overdue = false;
     };
-    // An Inhibit call given up on, and its owner: what it still grants goes back to it.
+    // An Inhibit call given up on, and its owner: what it still grants goes back to it, unless
+    // it may hold, being the screen saver's call given up on for its time alone.
     struct LateCall {
         Service service;
         QString owner;
+        bool mayHold = false;
     };
 
     void followOwners();
@@ -114,10 +121,12 @@ private:
     // Decides the portal's request once its reply and its Response are in.
     void settlePortal();
     void onAnswerTimedOut();
-    // Drops the request on its way: what it grants later goes back to the owner asked.
-    void abandonAsk();
-    // Leaves the call to come in late: what it grants then is given back.
+    // Drops the request on its way: what it grants later goes back to the owner asked, or, where
+    // `mayHold`, holds if nothing else does by then.
+    void abandonAsk(bool mayHold = false);
+    // Leaves the call to come in late.
     void giveUp(QDBusPendingCallWatcher* call, const LateCall& late);
+    void onLateAnswer(QDBusPendingCallWatcher* answer);
     // Stops waiting for the request on its way and stops listening for its Response.
     void endAsk();
     // Holds what a service granted, or gives it back where it is not wanted any more.

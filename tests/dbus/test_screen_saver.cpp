@@ -261,7 +261,8 @@ void TestScreenSaver::inhibitReturnsAtOnce()
 
 // Whichever of the two services a desktop offers keeps the screen on, the desktop's own screen
 // saver when both do; the other is asked only when the first refuses or does not answer in time,
-// and the release reaches the one that holds. What a service grants after its time is given back.
+// and the release reaches the one that holds. What a service grants after its time holds where
+// nothing else does by then (a desktop slow to start its services), and is given back otherwise.
 void TestScreenSaver::whichServiceHolds_data()
 {
     QTest::addColumn<QString>("screenSaver"); // "", "works", "refuses" or "late"
@@ -275,8 +276,9 @@ void TestScreenSaver::whichServiceHolds_data()
     QTest::newRow("screen saver refuses") << u"refuses"_s << u"works"_s << State::Held << 1 << 1;
     QTest::newRow("both refuse") << u"refuses"_s << u"refuses"_s << State::Unavailable << 1 << 1;
     QTest::newRow("screen saver late") << u"late"_s << u"works"_s << State::Held << 1 << 1;
-    QTest::newRow("screen saver late, no portal") << u"late"_s << QString() << State::Unavailable << 1 << 0;
-    QTest::newRow("portal late") << QString() << u"late"_s << State::Unavailable << 0 << 1;
+    QTest::newRow("screen saver late, no portal") << u"late"_s << QString() << State::Held << 1 << 0;
+    QTest::newRow("screen saver late, portal refuses") << u"late"_s << u"refuses"_s << State::Held << 1 << 1;
+    QTest::newRow("portal late") << QString() << u"late"_s << State::Held << 0 << 1;
 }
 
 void TestScreenSaver::whichServiceHolds()
@@ -314,7 +316,8 @@ void TestScreenSaver::whichServiceHolds()
 
 // The portal answers Inhibit with a request's handle at once and tells later, in the request's
 // Response, whether it holds: only a Response 0 does. A refusal, or no Response in time, is
-// noted once and holds nothing; a request without a Response is closed, a refused one is gone.
+// noted once and holds nothing; a request without a Response stays open for a late one until
+// the release closes it, a refused one is gone.
 // The Response is heard wherever it comes: before the reply, or on a path of the portal's own;
 // but only from the portal: another client's Response on the request's path changes nothing.
 void TestScreenSaver::portalResponse_data()
@@ -324,21 +327,23 @@ void TestScreenSaver::portalResponse_data()
     QTest::addColumn<QString>("portal");
     QTest::addColumn<bool>("releaseEarly"); // released once the handle is in, before the Response
     QTest::addColumn<State>("state");
+    QTest::addColumn<bool>("awaited"); // the Response, still
     QTest::addColumn<int>("live");
     QTest::addColumn<int>("notes");
     QTest::addColumn<int>("closeCalls"); // until after the release
     constexpr int none = FakeInhibitService::kNoResponse;
-    QTest::newRow("granted") << 0 << QString() << false << State::Held << 1 << 0 << 1;
+    QTest::newRow("granted") << 0 << QString() << false << State::Held << false << 1 << 0 << 1;
     QTest::newRow("granted, older portal")
-        << 0 << u"names its requests"_s << false << State::Held << 1 << 0 << 1;
-    QTest::newRow("released before the response") << 0 << QString() << true << State::Released << 0 << 0 << 1;
-    QTest::newRow("refused") << 2 << QString() << false << State::Unavailable << 0 << 1 << 0;
-    QTest::newRow("cancelled") << 1 << QString() << false << State::Unavailable << 0 << 1 << 0;
+        << 0 << u"names its requests"_s << false << State::Held << false << 1 << 0 << 1;
+    QTest::newRow("released before the response")
+        << 0 << QString() << true << State::Released << false << 0 << 0 << 1;
+    QTest::newRow("refused") << 2 << QString() << false << State::Unavailable << false << 0 << 1 << 0;
+    QTest::newRow("cancelled") << 1 << QString() << false << State::Unavailable << false << 0 << 1 << 0;
     QTest::newRow("refused before the reply")
-        << 2 << u"response first"_s << false << State::Unavailable << 0 << 1 << 0;
+        << 2 << u"response first"_s << false << State::Unavailable << false << 0 << 1 << 0;
     QTest::newRow("another client grants, the portal refuses")
-        << 2 << u"another client grants first"_s << false << State::Unavailable << 0 << 1 << 0;
-    QTest::newRow("no response") << none << QString() << false << State::Unavailable << 0 << 1 << 1;
+        << 2 << u"another client grants first"_s << false << State::Unavailable << false << 0 << 1 << 0;
+    QTest::newRow("no response") << none << QString() << false << State::Unavailable << true << 1 << 1 << 1;
 }
 
 void TestScreenSaver::portalResponse()
@@ -347,6 +352,7 @@ void TestScreenSaver::portalResponse()
     QFETCH(QString, portal);
     QFETCH(bool, releaseEarly);
     QFETCH(State, state);
+    QFETCH(bool, awaited);
     QFETCH(int, live);
     QFETCH(int, notes);
     QFETCH(int, closeCalls);
@@ -387,7 +393,7 @@ void TestScreenSaver::portalResponse()
             inhibitor.release();
         fake_->setHoldResponses(false);
         QTRY_COMPARE_WITH_TIMEOUT(inhibitor.state(), state, kSettleMs);
-        QTRY_VERIFY(!inhibitor.busy());
+        QTRY_COMPARE(inhibitor.busy(), awaited);
         sync();
         QCOMPARE(fake_->liveInhibitions(), live);
         QCOMPARE(log.count(), notes);
