@@ -27,11 +27,14 @@ void TForm1::Button1Click(TObject*)
         SetSize = CountLimit;
     Edit5.assignText(IntToStr(SetSize));
     Edit3.assignText(QString());
+    // Nobody touches the computer during a drill; the screen must not blank meanwhile. Asked
+    // before the countdown of problem 1 starts: the first request may wait for the desktop (the
+    // session bus's connection, the display server's answer), and that wait must not come off
+    // the problem's time.
+    screenSaver_.inhibit(u"ドリルの れんしゅうちゅう"_s, this);
     Timer1.setEnabled(false);
     Timer1.setEnabled(true);
     ShowProblem();
-    // Nobody touches the computer during a drill; the screen must not blank meanwhile.
-    screenSaver_.inhibit(u"ドリルの れんしゅうちゅう"_s, this);
 }
 
 void ShowProblem()

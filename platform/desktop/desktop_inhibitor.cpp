@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QThread>
 
@@ -131,34 +132,104 @@ void DesktopInhibitor::inhibit(const QString& reason, const QString& window)
     }
     reason_ = reason;
     window_ = window;
+    followOwners();
     ask(Service::ScreenSaver);
 }
 
+// From the first request to the program's end. Watching the bus's own signal costs no call.
+void DesktopInhibitor::followOwners()
+{
+    if (owners_)
+        return;
+    owners_ = new QDBusServiceWatcher(this);
+    owners_->setConnection(QDBusConnection::sessionBus());
+    owners_->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    owners_->setWatchedServices({kScreenSaverService, kPortalService});
+    connect(owners_, &QDBusServiceWatcher::serviceOwnerChanged, this, &DesktopInhibitor::onOwnerChanged);
+}
+
+void DesktopInhibitor::onOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner)
+{
+    const Service service = name == kScreenSaverService ? Service::ScreenSaver : Service::Portal;
+    const auto ownedBy = [&](Service of, const QString& owner) {
+        return of == service && !oldOwner.isEmpty() && owner == oldOwner;
+    };
+    for (LateCall& late : lateCalls_) {
+        if (ownedBy(late.service, late.owner))
+            late.mayHold = false; // no longer the service's
+    }
+    if (hold_ && ownedBy(hold_->service, hold_->owner)) {
+        // The inhibition ends with its owner's hold on the name. Should that program run on
+        // without the name, it still has the inhibition to give back.
+        sendRelease(*hold_);
+        hold_.reset();
+    } else if (ask_ && ownedBy(ask_->service, ask_->owner)) {
+        abandonAsk(); // the owner asked is gone, or no longer the service's
+    } else if (newOwner.isEmpty() || hold_) {
+        return;
+    } else if (ask_) {
+        // A service came while a request is on its way: the portal is reached in its turn, but
+        // the desktop's screen saver, which comes first, only when it is asked anew.
+        if (service != Service::ScreenSaver || ask_->service != Service::Portal)
+            return;
+        abandonAsk();
+    }
+    if (wanted_)
+        ask(Service::ScreenSaver);
+}
+
+// Asks the bus who owns the service's name, then that owner, so that whatever is granted is
+// known to come from that one connection.
 void DesktopInhibitor::ask(Service service)
 {
     ask_.emplace();
     ask_->service = service;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetNameOwner"_s);
+    message << (service == Service::ScreenSaver ? kScreenSaverService : kPortalService);
+    ask_->ownerCall = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message), this);
+    connect(ask_->ownerCall, &QDBusPendingCallWatcher::finished, this, &DesktopInhibitor::onOwnerAnswer);
+    answerTimer_.start();
+}
+
+void DesktopInhibitor::onOwnerAnswer(QDBusPendingCallWatcher* answer)
+{
+    answer->deleteLater();
+    ask_->ownerCall = nullptr;
+    const QDBusPendingReply<QString> owner = *answer;
+    if (!wanted_) {
+        endAsk(); // released before anything was asked
+    } else if (owner.isError()) {
+        const Service service = ask_->service;
+        endAsk();
+        askNext(service, owner.error().message()); // nobody offers it
+    } else {
+        ask_->owner = owner.value();
+        sendInhibit();
+    }
+}
+
+void DesktopInhibitor::sendInhibit()
+{
     QDBusMessage message;
-    if (service == Service::ScreenSaver) {
-        message = call(kScreenSaverService, kScreenSaverPath, kScreenSaverService, u"Inhibit"_s);
+    if (ask_->service == Service::ScreenSaver) {
+        message = call(ask_->owner, kScreenSaverPath, kScreenSaverService, u"Inhibit"_s);
         message << kApplicationName << reason_;
     } else {
         // Listens where the request will be before asking, so that its Response, which may
         // come before the reply, is never missed.
         const QString token = nextHandleToken();
         listenForResponse(portalRequestPath(token));
-        askPortalOwner();
-        message = call(kPortalService, kPortalPath, kPortalInhibit, u"Inhibit"_s);
+        message = call(ask_->owner, kPortalPath, kPortalInhibit, u"Inhibit"_s);
         message << window_ << kInhibitIdle << QVariantMap{{u"handle_token"_s, token}, {u"reason"_s, reason_}};
     }
     ask_->call =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kNoTimeout), this);
     connect(ask_->call, &QDBusPendingCallWatcher::finished, this, &DesktopInhibitor::onInhibitReply);
-    answerTimer_.start();
 }
 
-// From any sender: naming the portal's service would make Qt look up its owner with a blocking
-// call. settlePortal() takes a Response only from the portal that answered the call instead.
+// From any sender: naming the portal's owner would make Qt look it up with a blocking call.
+// onPortalResponse() takes a Response only from the portal that was asked instead.
 void DesktopInhibitor::listenForResponse(const QString& request)
 {
     QDBusConnection::sessionBus().connect(QString(), request, kPortalRequest, kPortalResponse, this,
@@ -166,37 +237,19 @@ void DesktopInhibitor::listenForResponse(const QString& request)
     ask_->requests.append(request);
 }
 
-// Which connection owns the portal's name when the Inhibit call right after is routed: the bus
-// answers one client's calls in order. The reply itself does not say who sent it with every Qt.
-void DesktopInhibitor::askPortalOwner()
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetNameOwner"_s);
-    message << kPortalService;
-    ask_->ownerCall = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message), this);
-    connect(ask_->ownerCall, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* answer) {
-                answer->deleteLater();
-                ask_->ownerCall = nullptr;
-                const QDBusPendingReply<QString> owner = *answer;
-                ask_->portal = owner.isError() ? QString() : owner.value();
-                settlePortal();
-            });
-}
-
 std::optional<DesktopInhibitor::Grant> DesktopInhibitor::grantFrom(const QDBusPendingCall& answer,
-                                                                   Service service)
+                                                                   Service service, const QString& owner)
 {
     if (service == Service::ScreenSaver) {
         const QDBusPendingReply<quint32> reply = answer;
         if (reply.isError())
             return std::nullopt;
-        return Grant{Service::ScreenSaver, reply.value(), {}};
+        return Grant{Service::ScreenSaver, owner, reply.value(), {}};
     }
     const QDBusPendingReply<QDBusObjectPath> reply = answer;
     if (reply.isError())
         return std::nullopt;
-    return Grant{Service::Portal, 0, reply.value().path()};
+    return Grant{Service::Portal, owner, 0, reply.value().path()};
 }
 
 void DesktopInhibitor::onInhibitReply(QDBusPendingCallWatcher* answer)
@@ -204,15 +257,11 @@ void DesktopInhibitor::onInhibitReply(QDBusPendingCallWatcher* answer)
     answer->deleteLater();
     ask_->call = nullptr;
     const Service service = ask_->service;
-    const std::optional<Grant> grant = grantFrom(*answer, service);
+    const std::optional<Grant> grant = grantFrom(*answer, service, ask_->owner);
     if (!grant) {
         endAsk();
-        if (!wanted_)
-            return;
-        if (service == Service::ScreenSaver)
-            ask(Service::Portal); // no screen saver service here, or it refused: try the portal
-        else
-            Q_EMIT failed(answer->error().message());
+        if (wanted_)
+            askNext(service, answer->error().message());
     } else if (service == Service::ScreenSaver || !wanted_) {
         endAsk();
         keep(*grant);
@@ -225,23 +274,26 @@ void DesktopInhibitor::onInhibitReply(QDBusPendingCallWatcher* answer)
     }
 }
 
+void DesktopInhibitor::askNext(Service after, const QString& why)
+{
+    if (after == Service::ScreenSaver)
+        ask(Service::Portal); // no screen saver service here, or it refused: try the portal
+    else
+        Q_EMIT failed(why);
+}
+
 void DesktopInhibitor::onPortalResponse(uint response, const QVariantMap&, const QDBusMessage& signal)
 {
-    if (!ask_ || !ask_->requests.contains(signal.path()))
-        return;
+    if (!ask_ || !ask_->requests.contains(signal.path()) || signal.service() != ask_->owner)
+        return; // not for the request on its way, or not from the portal that was asked
     ask_->response = response;
-    ask_->responder = signal.service();
     settlePortal();
 }
 
 void DesktopInhibitor::settlePortal()
 {
-    if (!ask_->handedOut || !ask_->response || !ask_->portal)
-        return; // the reply, the Response or the owner is still to come
-    if (ask_->responder.isEmpty() || ask_->responder != *ask_->portal) {
-        ask_->response.reset(); // not the portal's own
-        return;
-    }
+    if (!ask_->handedOut || !ask_->response)
+        return; // the reply or the Response is still to come
     const Grant grant = *ask_->handedOut;
     const uint response = *ask_->response;
     endAsk();
@@ -254,28 +306,49 @@ void DesktopInhibitor::settlePortal()
 void DesktopInhibitor::onAnswerTimedOut()
 {
     const Service service = ask_->service;
+    if (service == Service::Portal && wanted_) {
+        // Nobody is left to ask in the portal's place, so its request stays open: a portal
+        // slow to start still keeps the screen on once it answers.
+        ask_->overdue = true;
+        Q_EMIT failed(u"the portal did not answer within %1 ms"_s.arg(kAnswerWaitMs));
+        return;
+    }
+    abandonAsk(true);
+    if (wanted_)
+        ask(Service::Portal);
+}
+
+void DesktopInhibitor::abandonAsk(bool mayHold)
+{
     if (ask_->call)
-        giveUp(ask_->call, service);
+        giveUp(ask_->call, {ask_->service, ask_->owner, mayHold && ask_->service == Service::ScreenSaver});
     else if (ask_->handedOut)
         sendRelease(*ask_->handedOut); // a portal request that may yet be granted
     endAsk();
-    if (!wanted_)
-        return;
-    if (service == Service::ScreenSaver)
-        ask(Service::Portal);
-    else
-        Q_EMIT failed(u"the portal did not answer within %1 ms"_s.arg(kAnswerWaitMs));
 }
 
-void DesktopInhibitor::giveUp(QDBusPendingCallWatcher* call, Service service)
+void DesktopInhibitor::giveUp(QDBusPendingCallWatcher* call, const LateCall& late)
 {
     disconnect(call, nullptr, this, nullptr);
-    lateCalls_.insert(call, service);
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* late) {
-        late->deleteLater();
-        if (const std::optional<Grant> grant = grantFrom(*late, lateCalls_.take(late)))
-            sendRelease(*grant);
-    });
+    lateCalls_.insert(call, late);
+    connect(call, &QDBusPendingCallWatcher::finished, this, &DesktopInhibitor::onLateAnswer);
+}
+
+void DesktopInhibitor::onLateAnswer(QDBusPendingCallWatcher* answer)
+{
+    answer->deleteLater();
+    const LateCall late = lateCalls_.take(answer);
+    const std::optional<Grant> grant = grantFrom(*answer, late.service, late.owner);
+    if (!grant)
+        return;
+    if (late.mayHold && wanted_ && !hold_ && (!ask_ || ask_->overdue)) {
+        // Late, but nothing else keeps the screen on: better than a screen that blanks.
+        if (ask_)
+            abandonAsk();
+        hold_ = grant;
+    } else {
+        sendRelease(*grant);
+    }
 }
 
 void DesktopInhibitor::endAsk()
@@ -313,10 +386,10 @@ void DesktopInhibitor::sendRelease(const Grant& grant, int timeoutMs)
 {
     QDBusMessage message;
     if (grant.service == Service::ScreenSaver) {
-        message = call(kScreenSaverService, kScreenSaverPath, kScreenSaverService, u"UnInhibit"_s);
+        message = call(grant.owner, kScreenSaverPath, kScreenSaverService, u"UnInhibit"_s);
         message << grant.cookie;
     } else {
-        message = call(kPortalService, grant.request, kPortalRequest, u"Close"_s);
+        message = call(grant.owner, grant.request, kPortalRequest, u"Close"_s);
     }
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, timeoutMs), this);
@@ -339,7 +412,7 @@ void DesktopInhibitor::shutdown(const QDeadlineTimer& deadline)
     // waits for the services' answers, briefly. A refusal is not taken to the portal now.
     if (ask_) {
         if (ask_->call)
-            giveUp(ask_->call, ask_->service);
+            giveUp(ask_->call, {ask_->service, ask_->owner});
         else if (ask_->handedOut)
             sendRelease(*ask_->handedOut, remainingMs(deadline));
         endAsk();
@@ -352,7 +425,7 @@ void DesktopInhibitor::shutdown(const QDeadlineTimer& deadline)
     for (auto late = lateCalls_.cbegin(); late != lateCalls_.cend(); ++late) {
         if (!waitForAnswer(*late.key(), deadline))
             answered = false;
-        else if (const std::optional<Grant> grant = grantFrom(*late.key(), late.value()))
+        else if (const std::optional<Grant> grant = grantFrom(*late.key(), late->service, late->owner))
             sendRelease(*grant, remainingMs(deadline));
     }
     if (!answered)

@@ -14,6 +14,7 @@
 class QDBusMessage;
 class QDBusPendingCall;
 class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
 
 // Keeps the screen on through the desktop's services on the session bus: the desktop's own
 // org.freedesktop.ScreenSaver where it has one, else the desktop portal's Inhibit (what a
@@ -23,7 +24,16 @@ class QDBusPendingCallWatcher;
 //
 // Only what a service has granted counts as held: the screen saver's cookie, or a portal request
 // that the portal's Response has confirmed. A service that does not answer within
-// kAnswerWaitMs counts as not answering; whatever it hands out later is given back on arrival.
+// kAnswerWaitMs counts as not answering, and the portal is asked in the screen saver's place;
+// what the late one grants afterwards holds if nothing else does by then (a portal that starts
+// its back end slowly, at the desktop's cold start), and is given back otherwise.
+//
+// A service's inhibition lasts only as long as the program that runs it, which may restart
+// during a drill (a crashed session, an update). So each call goes to the connection that owns
+// the service's name when it is asked, and what it grants goes back to that connection alone;
+// and the names' owners are followed: when the owner of the inhibition goes, the screen counts
+// as not held, and whoever then offers the service is asked again, as is a service that comes
+// to the bus while the screen is wanted and not held.
 //
 // Part of ScreenSaverInhibitor; use it from the GUI thread only.
 class DesktopInhibitor : public QObject {
@@ -42,7 +52,8 @@ public:
 
     // Asks for the screen to be kept on, once: a further call while an inhibition is held or on
     // its way changes nothing. `window` is the portal's parent window ("x11:<id>", or empty).
-    // A request that fails is not repeated until the next call.
+    // A request that fails is not repeated until the next call, or until a service comes to the
+    // bus.
     void inhibit(const QString& reason, const QString& window);
     // Gives the inhibition back; what is still on its way is given back on arrival.
     void release();
@@ -52,8 +63,9 @@ public:
 
     // An inhibition is held.
     bool holds() const { return hold_.has_value(); }
-    // An inhibition has been asked for and its service has neither granted nor refused it yet.
-    bool asking() const { return ask_.has_value(); }
+    // An inhibition has been asked for and its service has neither granted nor refused it yet,
+    // nor let its time pass.
+    bool asking() const { return ask_ && !ask_->overdue; }
     // Some call has not been answered, or the portal's Response is awaited.
     bool busy() const { return ask_ || !lateCalls_.isEmpty() || !releaseCalls_.isEmpty(); }
 
@@ -67,42 +79,61 @@ private Q_SLOTS:
 
 private:
     enum class Service { ScreenSaver, Portal };
-    // What a service handed out: the screen saver's cookie, or the portal's request object.
+    // What a service handed out: the screen saver's cookie, or the portal's request object; and
+    // the unique bus name of the connection that handed it out, the only one it means anything to.
     struct Grant {
         Service service;
+        QString owner;
         quint32 cookie = 0;
         QString request;
     };
-    // The one request on its way: its Inhibit call until the reply, then, for the portal, the
-    // wait for its Response, which may also come before the reply.
+    // The one request on its way: the bus's answer naming the service's owner, then the owner's
+    // answer to Inhibit, then, for the portal, the wait for its Response, which may also come
+    // before the reply.
     struct Ask {
         Service service = Service::ScreenSaver;
-        QDBusPendingCallWatcher* call = nullptr;
-        // The bus's answer naming the portal's unique bus name, which alone may answer for the
-        // request; empty when the portal had none.
         QDBusPendingCallWatcher* ownerCall = nullptr;
-        std::optional<QString> portal;
+        QString owner; // the unique bus name that is asked; empty until the bus has named it
+        QDBusPendingCallWatcher* call = nullptr;
         std::optional<Grant> handedOut; // the portal's request from the reply, not yet granted
         QStringList requests;           // the request paths whose Response is listened to
         std::optional<uint> response;
-        QString responder;
+        // The portal past its time: the screen counts as not held, but its grant still holds.
+        bool overdue = false;
+    };
+    // An Inhibit call given up on, and its owner: what it still grants goes back to it, unless
+    // it may hold, being the screen saver's call given up on for its time alone.
+    struct LateCall {
+        Service service;
+        QString owner;
+        bool mayHold = false;
     };
 
+    void followOwners();
+    void onOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void ask(Service service);
+    void onOwnerAnswer(QDBusPendingCallWatcher* answer);
+    void sendInhibit();
     void listenForResponse(const QString& request);
-    void askPortalOwner();
     void onInhibitReply(QDBusPendingCallWatcher* answer);
-    // Decides the portal's request once its reply, its Response and its owner are in.
+    // Asks the portal after the screen saver; after the portal, nothing is left to ask.
+    void askNext(Service after, const QString& why);
+    // Decides the portal's request once its reply and its Response are in.
     void settlePortal();
     void onAnswerTimedOut();
-    // Leaves the call to come in late: what it grants then is given back.
-    void giveUp(QDBusPendingCallWatcher* call, Service service);
+    // Drops the request on its way: what it grants later goes back to the owner asked, or, where
+    // `mayHold`, holds if nothing else does by then.
+    void abandonAsk(bool mayHold = false);
+    // Leaves the call to come in late.
+    void giveUp(QDBusPendingCallWatcher* call, const LateCall& late);
+    void onLateAnswer(QDBusPendingCallWatcher* answer);
     // Stops waiting for the request on its way and stops listening for its Response.
     void endAsk();
     // Holds what a service granted, or gives it back where it is not wanted any more.
     void keep(const Grant& grant);
     void sendRelease(const Grant& grant, int timeoutMs = -1);
-    static std::optional<Grant> grantFrom(const QDBusPendingCall& answer, Service service);
+    static std::optional<Grant> grantFrom(const QDBusPendingCall& answer, Service service,
+                                          const QString& owner);
 
     bool wanted_ = false;
     QString reason_;
@@ -110,7 +141,8 @@ private:
     std::optional<Grant> hold_;
     std::optional<Ask> ask_;
     QTimer answerTimer_;
-    // Inhibit calls given up on: whatever they still grant is given back on arrival.
-    QHash<QDBusPendingCallWatcher*, Service> lateCalls_;
+    // Reports changes of the services' owners, from the first request on.
+    QDBusServiceWatcher* owners_ = nullptr;
+    QHash<QDBusPendingCallWatcher*, LateCall> lateCalls_;
     QList<QDBusPendingCallWatcher*> releaseCalls_;
 };

@@ -47,7 +47,8 @@ public:
 
     // Keeps the screen on; `window` is the window on whose behalf, where a service asks. While an
     // inhibition is held or on its way, a further call changes nothing: there is never more than
-    // one. A failed request is not repeated until the next call.
+    // one. A failed request is not repeated until the next call, or until a desktop service
+    // comes to the session bus; one whose service goes is asked for again.
     void inhibit(const QString& reason, const QWidget* window = nullptr);
     // Lets the screen saver work again. Releasing what is still on its way releases it as soon
     // as the answer arrives. Releasing nothing does nothing.

@@ -65,6 +65,14 @@ public:
         client.call(QDBusMessage::createMethodCall(api().service, api().path, kTestInterface,
                                                    QStringLiteral("Sync")));
     }
+    // The Inhibit calls that the stand-in of `kind` on `client`'s bus has counted, asked from
+    // any process; -1 without one.
+    static int countedInhibitCalls(const QDBusConnection& client, Kind kind)
+    {
+        const QDBusMessage reply = client.call(QDBusMessage::createMethodCall(
+            apiOf(kind).service, apiOf(kind).path, kTestInterface, QStringLiteral("InhibitCalls")));
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+    }
 
     // The portal's Response to a request that is not refused outright: 0 grants it, 1 or 2
     // refuse it (the request is gone then), kNoResponse sends none (as after a refusal by the
@@ -118,6 +126,8 @@ protected:
     {
         state_.kind = kind;
         state_.connection = connectionName_;
+        // Each stand-in hands out cookies of its own, so that one never takes another's for its own.
+        state_.nextToken = 1000 * quint32(instances());
         object_ = std::make_unique<Object>(state_);
         thread_.setObjectName(QStringLiteral("fake desktop service"));
         object_->moveToThread(&thread_);
@@ -212,11 +222,16 @@ private:
         {
             if (message.type() != QDBusMessage::MethodCallMessage)
                 return false;
-            if (message.interface() == kTestInterface && message.member() == QStringLiteral("Sync")) {
-                connection.send(message.createReply());
+            QMutexLocker lock(&state_.mutex);
+            if (message.interface() == kTestInterface) {
+                if (message.member() == QStringLiteral("Sync"))
+                    connection.send(message.createReply());
+                else if (message.member() == QStringLiteral("InhibitCalls"))
+                    connection.send(message.createReply(state_.inhibitCalls));
+                else
+                    return false;
                 return true;
             }
-            QMutexLocker lock(&state_.mutex);
             const QList<QDBusMessage> answers = answer(message);
             if (answers.isEmpty())
                 return false;

@@ -1,7 +1,8 @@
 // The screen stays awake while a drill runs: against a stand-in for the desktop's screen-saver
 // service or for the desktop portal on a private session bus, a Start inhibits once, a new Start
-// keeps that one inhibition, and the end of the drill and the end of the program release it.
-// Without either service a drill runs as ever.
+// keeps that one inhibition, and the end of the drill and the end of the program release it. A
+// service that restarts during the drill is asked again. Without either service a drill runs as
+// ever.
 
 #include "app_fixture.h"
 #include "fake_desktop_services.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void drillHoldsOneInhibition();
     void programEndReleases_data() { addServiceRows(); }
     void programEndReleases();
+    void serviceRestartsMidDrill_data() { addServiceRows(); }
+    void serviceRestartsMidDrill();
     void withoutTheServiceTheDrillRunsAsEver();
 };
 
@@ -77,6 +80,41 @@ void TestDrillScreenSaver::programEndReleases()
     } // the windows go, as at the end of the program, in the middle of the drill
     QCOMPARE(service.liveInhibitions(), 0);
     QCOMPARE(service.unknownReleases(), 0);
+}
+
+// The service restarts in the middle of a drill (the desktop's session crashed, or was updated):
+// the inhibition went with the old one, so the screen counts as not held until the service is
+// back, which is then asked again. The drill's end gives the new one its own inhibition back,
+// and never the old one's.
+void TestDrillScreenSaver::serviceRestartsMidDrill()
+{
+    QFETCH(Kind, kind);
+    auto service = makeFakeService(kind);
+    QVERIFY(service->start());
+    App app;
+    CountLimitOn = FlagOn;
+    CountLimit = 3;
+    Form1->Button1.click();
+    QTRY_COMPARE(Form1->screenSaver().state(), ScreenSaverInhibitor::State::Held);
+    App::stepTick();
+
+    service.reset();
+    QTRY_COMPARE(Form1->screenSaver().state(), ScreenSaverInhibitor::State::Unavailable);
+    service = makeFakeService(kind);
+    QVERIFY(service->start());
+    QTRY_COMPARE(Form1->screenSaver().state(), ScreenSaverInhibitor::State::Held);
+    QCOMPARE(service->liveInhibitions(), 1);
+    QCOMPARE(service->lastReason(), QStringLiteral("ドリルの れんしゅうちゅう"));
+
+    while (App::stepTick()) {
+    }
+    QCOMPARE(DrillPhase, PhaseIdle);
+    QTRY_VERIFY(!Form1->screenSaver().busy());
+    service->sync(QDBusConnection::sessionBus());
+    QCOMPARE(service->liveInhibitions(), 0);
+    QCOMPARE(service->inhibitCalls(), 1);
+    QCOMPARE(service->releaseCalls(), 1);
+    QCOMPARE(service->unknownReleases(), 0);
 }
 
 void TestDrillScreenSaver::withoutTheServiceTheDrillRunsAsEver()

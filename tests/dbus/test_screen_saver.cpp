@@ -1,9 +1,10 @@
 // Keeping the screen on during a drill, against stand-ins for the desktop's screen-saver service
 // and the desktop portal on a private session bus: the screen saver first and the portal where
 // there is none or it does not answer in time, at most one inhibition however the calls cross the
-// services' answers, the portal's hold counted only once its Response grants it, a late answer
-// given back, a release that reaches the service even when the process ends right after,
-// nothing at all where there is no service or no bus, and never a service started for it.
+// services' answers, the portal's hold counted only once its Response grants it, the services'
+// owners followed as they come and go, a late answer given back, a release that reaches the
+// service even when the process ends right after, nothing at all where there is no service or no
+// bus, and never a service started for it.
 
 #include "fake_desktop_services.h"
 #include "platform/desktop/screen_saver.h"
@@ -68,6 +69,15 @@ int runChild(const QString& scenario)
         return 0;
     }
     inhibitor->inhibit(u"drill"_s);
+    if (scenario == u"answer on its way") {
+        // The end comes once the service has the call, before its answer.
+        const auto asked = [] {
+            return FakeInhibitService::countedInhibitCalls(QDBusConnection::sessionBus(), Kind::ScreenSaver)
+                   == 1;
+        };
+        if (!QTest::qWaitFor(asked, 10000))
+            return 2;
+    }
     if (scenario == u"inhibitor") {
         const bool settled = QTest::qWaitFor([&] { return inhibitor->state() == State::Unavailable; }, 10000);
         return settled ? 0 : 2;
@@ -158,6 +168,8 @@ private Q_SLOTS:
     void whichServiceHolds();
     void portalResponse_data();
     void portalResponse();
+    void followsTheOwners_data();
+    void followsTheOwners();
     void interleaving_data();
     void interleaving();
     void destroyingReleases_data();
@@ -249,7 +261,8 @@ void TestScreenSaver::inhibitReturnsAtOnce()
 
 // Whichever of the two services a desktop offers keeps the screen on, the desktop's own screen
 // saver when both do; the other is asked only when the first refuses or does not answer in time,
-// and the release reaches the one that holds. What a service grants after its time is given back.
+// and the release reaches the one that holds. What a service grants after its time holds where
+// nothing else does by then (a desktop slow to start its services), and is given back otherwise.
 void TestScreenSaver::whichServiceHolds_data()
 {
     QTest::addColumn<QString>("screenSaver"); // "", "works", "refuses" or "late"
@@ -263,8 +276,9 @@ void TestScreenSaver::whichServiceHolds_data()
     QTest::newRow("screen saver refuses") << u"refuses"_s << u"works"_s << State::Held << 1 << 1;
     QTest::newRow("both refuse") << u"refuses"_s << u"refuses"_s << State::Unavailable << 1 << 1;
     QTest::newRow("screen saver late") << u"late"_s << u"works"_s << State::Held << 1 << 1;
-    QTest::newRow("screen saver late, no portal") << u"late"_s << QString() << State::Unavailable << 1 << 0;
-    QTest::newRow("portal late") << QString() << u"late"_s << State::Unavailable << 0 << 1;
+    QTest::newRow("screen saver late, no portal") << u"late"_s << QString() << State::Held << 1 << 0;
+    QTest::newRow("screen saver late, portal refuses") << u"late"_s << u"refuses"_s << State::Held << 1 << 1;
+    QTest::newRow("portal late") << QString() << u"late"_s << State::Held << 0 << 1;
 }
 
 void TestScreenSaver::whichServiceHolds()
@@ -302,7 +316,8 @@ void TestScreenSaver::whichServiceHolds()
 
 // The portal answers Inhibit with a request's handle at once and tells later, in the request's
 // Response, whether it holds: only a Response 0 does. A refusal, or no Response in time, is
-// noted once and holds nothing; a request without a Response is closed, a refused one is gone.
+// noted once and holds nothing; a request without a Response stays open for a late one until
+// the release closes it, a refused one is gone.
 // The Response is heard wherever it comes: before the reply, or on a path of the portal's own;
 // but only from the portal: another client's Response on the request's path changes nothing.
 void TestScreenSaver::portalResponse_data()
@@ -312,21 +327,23 @@ void TestScreenSaver::portalResponse_data()
     QTest::addColumn<QString>("portal");
     QTest::addColumn<bool>("releaseEarly"); // released once the handle is in, before the Response
     QTest::addColumn<State>("state");
+    QTest::addColumn<bool>("awaited"); // the Response, still
     QTest::addColumn<int>("live");
     QTest::addColumn<int>("notes");
     QTest::addColumn<int>("closeCalls"); // until after the release
     constexpr int none = FakeInhibitService::kNoResponse;
-    QTest::newRow("granted") << 0 << QString() << false << State::Held << 1 << 0 << 1;
+    QTest::newRow("granted") << 0 << QString() << false << State::Held << false << 1 << 0 << 1;
     QTest::newRow("granted, older portal")
-        << 0 << u"names its requests"_s << false << State::Held << 1 << 0 << 1;
-    QTest::newRow("released before the response") << 0 << QString() << true << State::Released << 0 << 0 << 1;
-    QTest::newRow("refused") << 2 << QString() << false << State::Unavailable << 0 << 1 << 0;
-    QTest::newRow("cancelled") << 1 << QString() << false << State::Unavailable << 0 << 1 << 0;
+        << 0 << u"names its requests"_s << false << State::Held << false << 1 << 0 << 1;
+    QTest::newRow("released before the response")
+        << 0 << QString() << true << State::Released << false << 0 << 0 << 1;
+    QTest::newRow("refused") << 2 << QString() << false << State::Unavailable << false << 0 << 1 << 0;
+    QTest::newRow("cancelled") << 1 << QString() << false << State::Unavailable << false << 0 << 1 << 0;
     QTest::newRow("refused before the reply")
-        << 2 << u"response first"_s << false << State::Unavailable << 0 << 1 << 0;
+        << 2 << u"response first"_s << false << State::Unavailable << false << 0 << 1 << 0;
     QTest::newRow("another client grants, the portal refuses")
-        << 2 << u"another client grants first"_s << false << State::Unavailable << 0 << 1 << 0;
-    QTest::newRow("no response") << none << QString() << false << State::Unavailable << 0 << 1 << 1;
+        << 2 << u"another client grants first"_s << false << State::Unavailable << false << 0 << 1 << 0;
+    QTest::newRow("no response") << none << QString() << false << State::Unavailable << true << 1 << 1 << 1;
 }
 
 void TestScreenSaver::portalResponse()
@@ -335,6 +352,7 @@ void TestScreenSaver::portalResponse()
     QFETCH(QString, portal);
     QFETCH(bool, releaseEarly);
     QFETCH(State, state);
+    QFETCH(bool, awaited);
     QFETCH(int, live);
     QFETCH(int, notes);
     QFETCH(int, closeCalls);
@@ -375,7 +393,7 @@ void TestScreenSaver::portalResponse()
             inhibitor.release();
         fake_->setHoldResponses(false);
         QTRY_COMPARE_WITH_TIMEOUT(inhibitor.state(), state, kSettleMs);
-        QTRY_VERIFY(!inhibitor.busy());
+        QTRY_COMPARE(inhibitor.busy(), awaited);
         sync();
         QCOMPARE(fake_->liveInhibitions(), live);
         QCOMPARE(log.count(), notes);
@@ -390,8 +408,92 @@ void TestScreenSaver::portalResponse()
     QCOMPARE(fake_->inhibitCalls(), 1);
 }
 
-// I inhibits, R releases, A lets the service answer everything asked so far; until then it
-// holds its answers. At the end it answers everything and the inhibitor settles.
+// The services come and go while the screen is to be kept on: the one that holds it goes, and its
+// inhibition with it, so the other takes over; one comes where there was none; the screen saver
+// comes while the portal is still being asked, or the one being asked restarts before it has
+// answered. Whoever offers it then holds the screen, and no service is ever sent what another
+// one handed out.
+void TestScreenSaver::followsTheOwners_data()
+{
+    // The services running at the request, and the one among them that holds its answers back.
+    QTest::addColumn<QString>("running"); // "screen saver", "portal", "both" or ""
+    QTest::addColumn<QString>("hung");    // "screen saver", "portal" or ""
+    // What happens to a service next: "<service> goes", "<service> comes" or "<service> restarts".
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Kind>("holder");
+    QTest::newRow("the screen saver goes, the portal takes over")
+        << u"both"_s << QString() << u"screen saver goes"_s << Kind::Portal;
+    QTest::newRow("a screen saver comes")
+        << QString() << QString() << u"screen saver comes"_s << Kind::ScreenSaver;
+    QTest::newRow("a portal comes") << QString() << QString() << u"portal comes"_s << Kind::Portal;
+    QTest::newRow("a screen saver comes while the portal is asked")
+        << u"portal"_s << u"portal"_s << u"screen saver comes"_s << Kind::ScreenSaver;
+    QTest::newRow("the screen saver restarts while it is asked")
+        << u"screen saver"_s << u"screen saver"_s << u"screen saver restarts"_s << Kind::ScreenSaver;
+    QTest::newRow("the portal restarts while it is asked")
+        << u"portal"_s << u"portal"_s << u"portal restarts"_s << Kind::Portal;
+}
+
+void TestScreenSaver::followsTheOwners()
+{
+    QFETCH(QString, running);
+    QFETCH(QString, hung);
+    QFETCH(QString, change);
+    QFETCH(Kind, holder);
+    std::unique_ptr<FakeInhibitService> services[2];
+    auto start = [&services](Kind kind) {
+        services[int(kind)] = makeFakeService(kind);
+        return services[int(kind)]->start();
+    };
+    for (Kind kind : kKinds) {
+        if (running == u"both"_s || running == QLatin1StringView(kindName(kind)))
+            QVERIFY2(start(kind), kNeedsPrivateBus);
+        if (hung == QLatin1StringView(kindName(kind)))
+            services[int(kind)]->setHoldReplies(true);
+    }
+
+    ScreenSaverInhibitor inhibitor;
+    inhibitor.inhibit(u"drill"_s);
+    if (!hung.isEmpty())
+        QTRY_COMPARE(services[int(hung == u"portal"_s ? Kind::Portal : Kind::ScreenSaver)]->inhibitCalls(),
+                     1);
+    else
+        QTRY_COMPARE(inhibitor.state(), running.isEmpty() ? State::Unavailable : State::Held);
+
+    const Kind changed = change.startsWith(u"portal"_s) ? Kind::Portal : Kind::ScreenSaver;
+    if (!change.endsWith(u"comes"_s))
+        services[int(changed)].reset();
+    if (!change.endsWith(u"goes"_s))
+        QVERIFY2(start(changed), kNeedsPrivateBus);
+    for (const auto& service : services) {
+        if (service)
+            service->setHoldReplies(false);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(services[int(holder)]->liveInhibitions(), 1, kSettleMs);
+    QCOMPARE(inhibitor.state(), State::Held);
+    QTRY_VERIFY_WITH_TIMEOUT(!inhibitor.busy(), kSettleMs);
+    for (Kind kind : kKinds) {
+        if (const auto& service = services[int(kind)]) {
+            service->sync(QDBusConnection::sessionBus());
+            QCOMPARE(service->liveInhibitions(), kind == holder ? 1 : 0);
+            QCOMPARE(service->unknownReleases(), 0);
+        }
+    }
+
+    inhibitor.release();
+    QTRY_VERIFY(!inhibitor.busy());
+    for (const auto& service : services) {
+        if (service) {
+            service->sync(QDBusConnection::sessionBus());
+            QCOMPARE(service->liveInhibitions(), 0);
+            QCOMPARE(service->unknownReleases(), 0);
+        }
+    }
+}
+
+// I inhibits, R releases, W waits until the service has the Inhibit call (the bus has named its
+// owner first), A lets the service answer everything asked so far; until then it holds its
+// answers. At the end it answers everything and the inhibitor settles.
 void TestScreenSaver::interleaving_data()
 {
     QTest::addColumn<Kind>("service");
@@ -410,13 +512,16 @@ void TestScreenSaver::interleaving_data()
         row("inhibit", u"I"_s, State::Held, 1, 1, 1);
         row("inhibit twice before the answer", u"II"_s, State::Held, 1, 1, 1);
         row("inhibit twice", u"IAI"_s, State::Held, 1, 1, 1);
-        row("release before the answer", u"IR"_s, State::Released, 0, 1, 0);
-        row("inhibit, release, inhibit before the answer", u"IRI"_s, State::Held, 1, 1, 1);
-        row("and release again before the answer", u"IRIR"_s, State::Released, 0, 1, 0);
+        row("release before the owner is known", u"IR"_s, State::Released, 0, 0, 0);
+        row("inhibit again before the owner is known", u"IRI"_s, State::Held, 1, 1, 1);
+        row("release before the answer", u"IWR"_s, State::Released, 0, 1, 1);
+        row("inhibit again before the answer", u"IWRI"_s, State::Held, 1, 1, 1);
+        row("and release again before the answer", u"IWRIR"_s, State::Released, 0, 1, 1);
         row("release and inhibit while held", u"IARI"_s, State::Held, 1, 2, 2);
-        row("release, inhibit, release while held", u"IARIR"_s, State::Released, 0, 2, 1);
+        row("release, inhibit, release while held", u"IARIR"_s, State::Released, 0, 1, 1);
+        row("release, inhibit, release before the answer", u"IARIWR"_s, State::Released, 0, 2, 2);
         row("release twice", u"IARR"_s, State::Released, 0, 1, 1);
-        row("release before the answer, then twice", u"IRAR"_s, State::Released, 0, 1, 0);
+        row("release before the answer, then twice", u"IWRAR"_s, State::Released, 0, 1, 1);
         row("inhibit after a release", u"IARAI"_s, State::Held, 1, 2, 2);
         row("release alone", u"R"_s, State::Released, 0, 0, 0);
     }
@@ -437,9 +542,13 @@ void TestScreenSaver::interleaving()
         return QTest::qWaitFor([&] { return !inhibitor.busy(); });
     };
     fake_->setHoldReplies(true);
+    int asked = 0;
     for (const QChar step : steps) {
         if (step == u'I') {
+            asked = fake_->inhibitCalls();
             inhibitor.inhibit(u"drill"_s);
+        } else if (step == u'W') {
+            QTRY_VERIFY(fake_->inhibitCalls() > asked);
         } else if (step == u'R') {
             inhibitor.release();
         } else {
