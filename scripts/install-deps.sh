@@ -78,8 +78,19 @@ case "${1:-test}" in
         ;;
 esac
 
+# Installed, or provided by an installed package: a Node.js from outside Debian carries npm
+# itself, and Debian's npm would replace that Node.js.
 installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" && return
+    dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | awk -F '\t' -v want="$1" '
+        $1 == "install ok installed" {
+            n = split($2, provided, /, */)
+            for (i = 1; i <= n; i++) {
+                sub(/ .*/, "", provided[i])
+                if (provided[i] == want) found = 1
+            }
+        }
+        END { exit !found }'
 }
 
 # The first of the alternatives "a|b|c" that the package lists offer.
