@@ -46,8 +46,8 @@ test_packages=(
     # driver), a window manager and the tools that drive and inspect windows and the screen
     # saver, a private session bus, the Windows resource compiler, the desktop entry's
     # validator, clang with its sanitizer and libFuzzer runtimes (the release's own version),
-    # valgrind, and the formatter: the version the checked-in style was written with where the
-    # release has it, else the release's own, with which the test command skips the format check
+    # valgrind, and npm, which installs the sources' formatter from its lock file
+    # (tools/clang-format), the same build on every release
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
@@ -58,7 +58,7 @@ test_packages=(
     desktop-file-utils
     clang libclang-rt-dev
     valgrind
-    "clang-format-14|clang-format"
+    nodejs npm
     # on Debian 12, the maker of the Debian 13 root that the release build is tested in too
     debootstrap
 )
