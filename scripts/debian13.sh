@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Builds Zelvorin and runs the release build's tests on Debian 13, from a Debian 12 machine: the
-# test command's release stage (bash scripts/test.sh release), with its install of the packages,
-# in a Debian 13 root that debootstrap makes. The root, with those packages installed, is kept
-# under ${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin and made anew whenever scripts/install-deps.sh
-# changes; each run copies the source tree into it afresh. Needs root for debootstrap, chroot and
-# the mounts; uses sudo when not run as root.
+# Builds Zelvorin and runs its tests on Debian 13, from a Debian 12 machine: a stage of the test
+# command, with its install of the packages, in a Debian 13 root that debootstrap makes.
+#   bash scripts/debian13.sh            the release build's tests (bash scripts/test.sh release)
+#   bash scripts/debian13.sh all        the whole test command but the Windows build
+# ZELVORIN_REQUIRE_FORMAT_CHECK goes on into the root, so that CI checks the format there too.
+# The root, with those packages installed, is kept under ${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin
+# and made anew whenever scripts/install-deps.sh changes; each run copies the source tree into it
+# afresh, without what a build or npm left in it. Needs root for debootstrap, chroot and the
+# mounts; uses sudo when not run as root.
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"
+stage="${1:-release}"
+case "$stage" in
+    all | release) ;;
+    *)
+        echo "usage: debian13.sh [release|all]" >&2
+        exit 2
+        ;;
+esac
+require_format_check="${ZELVORIN_REQUIRE_FORMAT_CHECK:-OFF}"
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo env ZELVORIN_CACHE="$cache" bash "${BASH_SOURCE[0]}" "$@"
+    exec sudo env ZELVORIN_CACHE="$cache" ZELVORIN_REQUIRE_FORMAT_CHECK="$require_format_check" \
+        bash "${BASH_SOURCE[0]}" "$@"
 fi
 
 suite=trixie
@@ -52,7 +65,9 @@ trap leave_root EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Runs a command in the root $1, with the machine's kernel file systems and name servers.
+# Runs a command in the root $1, with the machine's kernel file systems, its name servers and the
+# certificate authorities it trusts, so that npm reaches its registry as the machine does, also
+# through a proxy that inspects TLS.
 in_root() {
     local dir=$1 fs status=0
     shift
@@ -62,10 +77,16 @@ in_root() {
         mounted+=("$dir/$fs")
     done
     cp /etc/resolv.conf "$dir/etc/resolv.conf"
+    local environment=(HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}"
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+        ZELVORIN_REQUIRE_FORMAT_CHECK="$require_format_check")
+    if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+        cp /etc/ssl/certs/ca-certificates.crt "$dir/etc/machine-ca-certificates.crt"
+        environment+=(NODE_EXTRA_CA_CERTS=/etc/machine-ca-certificates.crt)
+    fi
     entered=$dir
     # In the background, so that an interruption reaches the traps at once.
-    chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" &
+    chroot "$dir" /usr/bin/env -i "${environment[@]}" "$@" &
     wait $! || status=$?
     leave_root
     return $status
@@ -94,9 +115,9 @@ if [ ! -d "$rootfs" ]; then
     mv "$rootfs.new" "$rootfs"
 fi
 
-echo "== the release build and its tests on Debian 13"
+echo "== the test command's $stage stage on Debian 13"
 remove_root "$rootfs/zelvorin"
 mkdir "$rootfs/zelvorin"
-tar -C "$src" --exclude=./.git --exclude='./build*' --exclude=./out --exclude=./.cache -cf - . \
-    | tar -C "$rootfs/zelvorin" -xf -
-in_root "$rootfs" bash /zelvorin/scripts/test.sh release
+tar -C "$src" --exclude=./.git --exclude='./build*' --exclude=./out --exclude=./.cache \
+    --exclude=node_modules -cf - . | tar -C "$rootfs/zelvorin" -xf -
+in_root "$rootfs" bash /zelvorin/scripts/test.sh "$stage"

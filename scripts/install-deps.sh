@@ -63,8 +63,8 @@ test_packages=(
     # driver), a window manager and the tools that drive and inspect windows and the screen
     # saver, a private session bus, the Windows resource compiler, the desktop entry's
     # validator, clang with its sanitizer and libFuzzer runtimes (the release's own version),
-    # valgrind, and the formatter: the version the checked-in style was written with where the
-    # release has it, else the release's own, with which the test command skips the format check
+    # valgrind, and npm, which installs the sources' formatter from its lock file
+    # (tools/clang-format), the same build on every release
     xvfb xauth xserver-xorg-core xserver-xorg-video-dummy
     xdotool openbox x11-utils x11-xserver-utils wmctrl
     dbus-daemon dbus-bin
@@ -75,7 +75,7 @@ test_packages=(
     desktop-file-utils
     clang libclang-rt-dev
     valgrind
-    "clang-format-14|clang-format"
+    nodejs npm
     # on Debian 12, the maker of the Debian 13 root that the release build is tested in too
     debootstrap
 )
@@ -96,8 +96,19 @@ case "${1:-test}" in
         ;;
 esac
 
+# Installed, or provided by an installed package: a Node.js from outside Debian carries npm
+# itself, and Debian's npm would replace that Node.js.
 installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" && return
+    dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | awk -F '\t' -v want="$1" '
+        $1 == "install ok installed" {
+            n = split($2, provided, /, */)
+            for (i = 1; i <= n; i++) {
+                sub(/ .*/, "", provided[i])
+                if (provided[i] == want) found = 1
+            }
+        }
+        END { exit !found }'
 }
 
 # The first of the alternatives "a|b|c" that the package lists offer.

@@ -7,7 +7,7 @@
 # installer, under Wine (scripts/windows.sh).
 #   bash scripts/test.sh            all of that
 #   bash scripts/test.sh release    the install, the format check and the release build's tests
-# ZELVORIN_REQUIRE_FORMAT_CHECK=ON (CI) fails where the formatter is not the style's version,
+# ZELVORIN_REQUIRE_FORMAT_CHECK=ON (CI) fails where the pinned formatter cannot check the format,
 # instead of skipping the format check.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +21,10 @@ case "$stages" in
         ;;
 esac
 "$root/scripts/install-deps.sh" test
+# The sources' formatter, from its lock file (cmake/format.cmake). Without it the format check is
+# skipped, or fails where it is required.
+npm ci --prefix "$root/tools/clang-format" --ignore-scripts --no-audit --no-fund \
+    || echo "npm could not install the formatter of tools/clang-format" >&2
 
 # Runs the tests of a build folder. The Wayland tests run last, and one that fails runs once
 # more: Qt 6.4's Wayland platform, on a slow or busy machine, now and then aborts inside the
