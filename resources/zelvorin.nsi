@@ -1,8 +1,8 @@
 ; The Windows installer: Zelvorin for every user of the computer, in Program Files, with an entry
 ; in the Start menu and an uninstaller in Windows' list of apps. /S installs and uninstalls
-; without a question, as schools deploy programs. The build makes it (target windows_installer)
-; and defines VERSION, PUBLISHER, STAGE (the installed tree), FILES (the lists of that tree's
-; files, made by cmake/installer-files.cmake), ICON and OUTFILE.
+; without a question, as schools deploy programs. The build makes it (target windows_installer,
+; through make-installer.cmake) and defines VERSION, PUBLISHER, FILES (the lists of the installed
+; tree's files, made by cmake/installer-files.cmake), ICON and OUTFILE.
 
 ; A 64-bit installer for the 64-bit program: it writes the 64-bit Program Files and registry.
 Target amd64-unicode
@@ -77,6 +77,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\${APP_NAME}.lnk"
     !include "${FILES}\uninstall.nsh"
+    !include "${FILES}\folders.nsh"
     Delete "$INSTDIR\${UNINSTALL_EXE}"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
