@@ -30,6 +30,18 @@ value() {
 # The files under a folder, one a line, sorted.
 files() { (cd "$1" && find . -type f | sort); }
 
+# Everything the installer and the uninstaller change, as text: the files under each folder
+# given, whether the shortcut is there, and the uninstaller's key with all its values.
+installed_state() {
+    local folder
+    for folder in "$@"; do
+        echo "$folder:"
+        [ -d "$folder" ] && files "$folder"
+    done
+    [ -e "$(shortcut)" ] && echo "shortcut"
+    wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r' | sed '/^$/d' || true
+}
+
 # Runs a Windows program to its end and fails unless its exit code is $1. The shell sees the
 # low byte of Windows' 32-bit exit code.
 expect_exit() {
@@ -44,4 +56,17 @@ expect_exit() {
 uninstall_and_wait() {
     wine "$1/uninstall.exe" /S
     wineserver -w
+}
+
+# Runs the uninstaller in $1 silently in its own folder (_?=), where it does the work itself and
+# its exit code is the uninstall's, and fails unless that code is $2. NSIS reads the folder to the
+# end of the command line, unquoted, but Wine would quote an argument with a space: the command
+# line goes through a batch file as it is.
+uninstall_in_place() {
+    local folder code=0
+    folder=$(winepath -w "$1")
+    printf '@"%s\\uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$folder" "$folder" \
+        >"$work/uninstall.bat"
+    wine cmd /c "$(winepath -w "$work/uninstall.bat")" || code=$?
+    [ "$code" -eq $(($2 % 256)) ] || fail "the uninstaller in $folder ended with $code, not $2"
 }
