@@ -1,12 +1,14 @@
 # Lists an installed tree for resources/zelvorin.nsi, so that the uninstaller removes exactly the
 # files the installer put in place and nothing a user keeps beside them:
 #   cmake -DSTAGE=<installed tree> -DOUT=<folder> -P installer-files.cmake
-# writes install.nsh (File commands), uninstall.nsh (Delete and RMDir commands, folders after
-# their files, deepest first) and size.nsh (the tree's size in KiB, for the list of apps).
+# writes install.nsh (File commands), uninstall.nsh (a Delete command for each file),
+# folders.nsh (RMDir commands for the tree's folders, deepest first) and size.nsh (the tree's
+# size in KiB, for the list of apps).
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install "")
 set(uninstall "")
+set(remove_folders "")
 set(folders "")
 set(bytes 0)
 set(out_path "none")
@@ -32,9 +34,10 @@ list(REMOVE_DUPLICATES folders)
 list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
     string(REPLACE "/" "\\" windows_folder "${folder}")
-    string(APPEND uninstall "RMDir \"$INSTDIR\\${windows_folder}\"\n")
+    string(APPEND remove_folders "RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
 math(EXPR kib "(${bytes} + 1023) / 1024")
 file(WRITE ${OUT}/install.nsh "${install}")
 file(WRITE ${OUT}/uninstall.nsh "${uninstall}")
+file(WRITE ${OUT}/folders.nsh "${remove_folders}")
 file(WRITE ${OUT}/size.nsh "!define INSTALLED_KB ${kib}\n")

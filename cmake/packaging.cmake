@@ -41,19 +41,18 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6dbus6 (>= 6.4), qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk")
 
 # The installer, zelvorin-<version>-setup.exe in the build folder: the installed tree packed by
-# NSIS (resources/zelvorin.nsi).
+# NSIS (resources/zelvorin.nsi) through make-installer.cmake, which the installer's tests use too.
 find_program(ZELVORIN_MAKENSIS makensis)
 if(WIN32 AND ZELVORIN_MAKENSIS)
     set(installer_dir ${PROJECT_BINARY_DIR}/installer)
     set(setup ${PROJECT_BINARY_DIR}/zelvorin-${PROJECT_VERSION}-setup.exe)
+    set(ZELVORIN_MAKE_INSTALLER ${PROJECT_BINARY_DIR}/make-installer.cmake)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/make-installer.cmake.in ${ZELVORIN_MAKE_INSTALLER} @ONLY)
     add_custom_target(windows_installer
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${installer_dir}
         COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${installer_dir}/stage --strip
-        COMMAND ${CMAKE_COMMAND} -DSTAGE=${installer_dir}/stage -DOUT=${installer_dir}
-                -P ${PROJECT_SOURCE_DIR}/cmake/installer-files.cmake
-        COMMAND ${ZELVORIN_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DPUBLISHER=${CPACK_PACKAGE_VENDOR}"
-                -DFILES=${installer_dir} -DICON=${PROJECT_SOURCE_DIR}/resources/zelvorin.ico
-                -DOUTFILE=${setup} ${PROJECT_SOURCE_DIR}/resources/zelvorin.nsi
+        COMMAND ${CMAKE_COMMAND} -DSTAGE=${installer_dir}/stage -DVERSION=${PROJECT_VERSION}
+                -DOUTFILE=${setup} -P ${ZELVORIN_MAKE_INSTALLER}
         DEPENDS zelvorin
         BYPRODUCTS ${setup}
         COMMENT "Making the installer zelvorin-${PROJECT_VERSION}-setup.exe"

@@ -2,6 +2,10 @@
 # run-time DLLs and Qt's plugins) and, when the build is made on Linux, Wine as the runner of the
 # tests. The installer is made in packaging.cmake.
 
+# The name of the mark that a running copy of the program holds (platform/runtime/running_mark.h)
+# and that the installer and the uninstaller look for: they change no file while it is there.
+set(ZELVORIN_RUNNING_MARK org.zelvorin.Zelvorin)
+
 # Qt's DLLs and plugins go beside the program, where Windows and Qt look for them first.
 foreach(qt_target Qt6::Core Qt6::Gui Qt6::Widgets)
     install(FILES $<TARGET_FILE:${qt_target}> DESTINATION .)

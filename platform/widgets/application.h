@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include "platform/runtime/running_mark.h"
+#endif
+
 class QApplication;
 class QWidget;
 class TForm;
@@ -15,7 +19,8 @@ class HintFilter;
 
 // The application object: owns the Qt application and every form, creates the forms in the
 // order the program asks, runs the event loop until the main form closes, and reports errors
-// that escape event handlers. One exists per process; `Application` points to it.
+// that escape event handlers. One exists per process; `Application` points to it. On Windows it
+// marks the process as a running copy of the program for the installer while it lives.
 class TApplication {
 public:
     // Starts the Qt application with the program's name alone: command-line arguments never
@@ -87,6 +92,9 @@ private:
     static void constructForm(TForm& form);
     void adoptForm(std::unique_ptr<TForm> form);
 
+#ifdef Q_OS_WIN
+    RunningMark runningMark_;
+#endif
     int argc_ = 1;
     char* argv_[2] = {nullptr, nullptr};
     QByteArray programName_;
