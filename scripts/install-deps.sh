@@ -50,10 +50,9 @@ web_packages=(
     qt6-base-dev qt6-base-dev-tools dpkg-dev
     emscripten python3-fonttools fonts-noto-cjk fonts-dejavu-core
     # the browsers the site is tested in, headless (WebKit through its WebDriver, on a virtual
-    # display), and Node.js with npm for the driver of the tests; npm comes with the nodejs of
-    # NodeSource, so either package does
+    # display), and Node.js with npm for the driver of the tests
     chromium firefox-esr webkit2gtk-driver xvfb xauth
-    nodejs "npm|nodejs"
+    nodejs npm
 )
 test_packages=(
     # the other face the windows can map to, which the test machines have always had, and the

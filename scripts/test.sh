@@ -3,8 +3,8 @@
 # and runs every test: a release build with warnings as errors (the real program under valgrind
 # among them), the same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target of
 # the text-to-integer conversion, a build without the X11 libraries, on Debian 12 the release
-# build and its tests on Debian 13 as well (scripts/debian13.sh), and the Windows build with its
-# installer, under Wine (scripts/windows.sh).
+# build and its tests on Debian 13 as well (scripts/debian13.sh), the Windows build with its
+# installer, under Wine (scripts/windows.sh), and the web build in browsers (scripts/web.sh).
 #   bash scripts/test.sh            all of that
 #   bash scripts/test.sh release    the install, the format check and the release build's tests
 # ZELVORIN_REQUIRE_FORMAT_CHECK=ON (CI) fails where the pinned formatter cannot check the format,
@@ -25,6 +25,38 @@ esac
 # skipped, or fails where it is required.
 npm ci --prefix "$root/tools/clang-format" --ignore-scripts --no-audit --no-fund \
     || echo "npm could not install the formatter of tools/clang-format" >&2
+
+# On Debian 12 the full run also builds Qt for Windows and for the web, once per machine (kept in
+# ~/.cache/zelvorin), the longest steps by far. They start now, in the background and at the
+# lowest priority, and fill what the stages below leave of the two cores while they wait on
+# tests; the Windows and web stages wait for them. Where both are kept, this takes a moment.
+debian12=false
+if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; then
+    debian12=true
+fi
+qt_builds=()
+qt_logs="$(mktemp -d)"
+if $debian12 && [ "$stages" = all ]; then
+    "$root/scripts/install-deps.sh" windows
+    "$root/scripts/install-deps.sh" web
+    for platform in windows web; do
+        nice -n 19 bash "$root/scripts/$platform-qt.sh" >"$qt_logs/$platform.log" 2>&1 &
+        qt_builds+=("$platform:$!")
+    done
+fi
+# Ends the Qt builds still running when the run stops early.
+trap 'for b in "${qt_builds[@]}"; do kill "${b#*:}" 2>/dev/null || true; done; rm -rf "$qt_logs"' EXIT
+# Waits for the Qt build of one platform; shows its log if it failed.
+wait_for_qt() {
+    local b
+    for b in "${qt_builds[@]}"; do
+        if [ "${b%%:*}" = "$1" ] && ! wait "${b#*:}"; then
+            cat "$qt_logs/$1.log" >&2
+            echo "Building Qt for $1 failed" >&2
+            exit 1
+        fi
+    done
+}
 
 # Runs the tests of a build folder. The Wayland tests run last, and one that fails runs once
 # more: Qt 6.4's Wayland platform, on a slow or busy machine, now and then aborts inside the
@@ -75,12 +107,18 @@ fi
 cmake --build "$root/build-nox11" -j "$jobs" --target zelvorin test_screen_saver
 ctest --test-dir "$root/build-nox11" --output-on-failure -R '^test_screen_saver$'
 
-# On Debian 13 the run above is the Debian 13 run. The Windows build is made on Debian 12: its Qt
-# is built from the source of Debian 12's Qt, which is what it has been tried with.
-if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; then
+# On Debian 13 the run above is the Debian 13 run. The Windows and web builds are made on Debian
+# 12: their Qt is built from the source of Debian 12's Qt, with Debian 12's cross compilers, which
+# is what they have been tried with.
+if $debian12; then
     bash "$root/scripts/debian13.sh"
     echo "== Windows build and tests, under Wine"
+    wait_for_qt windows
     bash "$root/scripts/windows.sh" test
+    echo "== web build and tests, in Chromium, Firefox and WebKit"
+    wait_for_qt web
+    bash "$root/scripts/web.sh" test
 else
-    echo "== Skipping the Windows build: it is made and tested on Debian 12 (scripts/windows.sh)"
+    echo "== Skipping the Windows and web builds: they are made and tested on Debian 12" \
+        "(scripts/windows.sh, scripts/web.sh)"
 fi

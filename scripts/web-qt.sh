@@ -5,8 +5,8 @@
 #
 # The result is kept in a cache outside the source tree (ZELVORIN_CACHE, by default
 # ~/.cache/zelvorin), in a folder named after Qt's version and a hash of the configuration
-# below, the cut of its fallback faces and the emscripten version: a change to any of them
-# builds anew.
+# below, the changes to its source and the emscripten version: a change to any of them builds
+# anew.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"
@@ -53,14 +53,12 @@ qt_config=(
     -DFEATURE_textmarkdownwriter=OFF
     # Parts of Qt the program never shows or calls, which Qt's own code would still pull into the
     # program (the application links the style-sheet style, the graphics view, the item views,
-    # the file dialog with its MIME database): leaving them out of the build saves a third of the
-    # time to build Qt and a quarter of the program's bytes.
+    # the file dialog, the MIME database): leaving them out of the build saves time and bytes.
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF
     -DFEATURE_graphicseffect=OFF
     -DFEATURE_itemviews=OFF
     -DFEATURE_standarditemmodel=OFF
-    -DFEATURE_filesystemmodel=OFF
     -DFEATURE_proxymodel=OFF
     -DFEATURE_combobox=OFF
     -DFEATURE_completer=OFF
@@ -72,12 +70,9 @@ qt_config=(
     -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
     -DFEATURE_mdiarea=OFF
-    -DFEATURE_mainwindow=OFF
     -DFEATURE_dockwidget=OFF
-    -DFEATURE_toolbar=OFF
     -DFEATURE_toolbox=OFF
     -DFEATURE_statusbar=OFF
-    -DFEATURE_menubar=OFF
     -DFEATURE_tabbar=OFF
     -DFEATURE_tabwidget=OFF
     -DFEATURE_calendarwidget=OFF
@@ -97,7 +92,7 @@ qt_config=(
     -DFEATURE_sessionmanager=OFF
     -DFEATURE_movie=OFF
     -DFEATURE_raster_fp=OFF
-    -DFEATURE_mimetype=OFF
+    -DFEATURE_mimetype_database=OFF
     -DFEATURE_settings=OFF
     -DFEATURE_xmlstream=OFF
     -DFEATURE_commandlineparser=OFF
@@ -106,14 +101,30 @@ qt_config=(
     -DFEATURE_islamiccivilcalendar=OFF
 )
 
-# How Qt's own fallback faces are cut (below).
-font_cut=(--unicodes=U+0020-007E,U+00A0-00FF "--layout-features=*")
+# What the build changes in Qt's source before it configures it (part of the cache's key).
+adapt_source() {
+    # The wasm platform embeds three Latin faces, 1 MB in all, as its fallback: DejaVu Sans,
+    # DejaVu Sans Mono and Bitstream Vera Sans. The program brings the faces it needs, so DejaVu
+    # is cut to Latin-1, which keeps Qt's fallback for any Latin text. Vera's licence lets no
+    # modified font keep its name: the cut DejaVu Sans stands in its file (Qt stops loading its
+    # faces at the first file missing).
+    local fonts="$1/src/3rdparty/wasm" face
+    for face in DejaVuSans DejaVuSansMono; do
+        /usr/bin/python3 -m fontTools.subset "$fonts/$face.ttf" --unicodes=U+0020-007E,U+00A0-00FF \
+            "--layout-features=*" --output-file="$fonts/$face.cut" >&2
+        mv "$fonts/$face.cut" "$fonts/$face.ttf"
+    done
+    cp "$fonts/DejaVuSans.ttf" "$fonts/Vera.ttf"
+    # Qt 6.4.2's common style takes QHash from the item views' headers, left out here.
+    sed -i 's|^#include "qstyle_p.h"$|&\n#include <QtCore/qhash.h>|' \
+        "$1/src/widgets/styles/qcommonstyle_p.h"
+}
 
 host_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 upstream="${host_version%%+*}"
 upstream="${upstream#*:}"
 emscripten_version="$(cat /usr/share/emscripten/emscripten-version.txt)"
-key="$(printf '%s\n' "$host_version" "$emscripten_version" "${qt_config[@]}" "${font_cut[@]}" |
+key="$(printf '%s\n' "$host_version" "$emscripten_version" "${qt_config[@]}" "$(declare -f adapt_source)" |
     sha256sum | cut -c1-12)"
 prefix="$cache/qt-$upstream-wasm-$key"
 
@@ -127,17 +138,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work"
 bash "$root/scripts/qt-source.sh" "$work" >&2
 
-# The wasm platform embeds three Latin faces, 1 MB in all, as its fallback: DejaVu Sans, DejaVu
-# Sans Mono and Bitstream Vera Sans. The program brings the faces it needs, so DejaVu is cut to
-# Latin-1, which keeps Qt's fallback for any Latin text. Vera's licence lets no modified font
-# keep its name: the cut DejaVu Sans stands in its file (Qt stops loading its faces at the first
-# file missing).
-fonts="$work/src/src/3rdparty/wasm"
-for face in DejaVuSans DejaVuSansMono; do
-    /usr/bin/python3 -m fontTools.subset "$fonts/$face.ttf" "${font_cut[@]}" --output-file="$fonts/$face.cut" >&2
-    mv "$fonts/$face.cut" "$fonts/$face.ttf"
-done
-cp "$fonts/DejaVuSans.ttf" "$fonts/Vera.ttf"
+adapt_source "$work/src"
 
 {
     echo "Configuring Qt $upstream for WebAssembly in $work" >&2

@@ -34,10 +34,6 @@ serve)
     exec /usr/bin/python3 "$root/tests/web/serve.py" "$build/site" 8080
     ;;
 test)
-    if ! command -v npm >/dev/null; then
-        echo "npm is missing: install Debian's package npm" >&2
-        exit 1
-    fi
     (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
     # Chromium and Firefox run headless; WebKitGTK's browser needs a display, a virtual one here.
     source "$root/tests/x11/lib.sh"

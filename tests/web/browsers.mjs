@@ -1,6 +1,7 @@
-// Drives the web build of Zelvorin, the real program, in the machine's own browsers, headless:
-// Debian's Chromium and Firefox through puppeteer-core (which downloads no browser), and a smoke
-// test in WebKit, the engine of iPads, through its WebDriver.
+// Drives the web build of Zelvorin, the real program, in the machine's own browsers: Debian's
+// Chromium (headless) and Firefox through puppeteer-core (which downloads no browser), and a smoke
+// test in WebKit, the engine of iPads, through its WebDriver. Firefox and WebKit draw WebGL only
+// with a display: DISPLAY must name one (a virtual one will do).
 //
 //   node browsers.mjs SITE SCREENSHOTS
 //
@@ -62,6 +63,10 @@ function recordWakeLock() {
     return request(type).then(
       (sentinel) => {
         window.wakeLog.push("granted");
+        sentinel.addEventListener("release", () => {
+          if (window.wakeLog.at(-1) !== "release")
+            window.wakeLog.push("lost");
+        });
         const release = sentinel.release.bind(sentinel);
         sentinel.release = () => {
           window.wakeLog.push("release");
@@ -92,6 +97,11 @@ const viewports = [
 ];
 
 const rect = (c) => [c.x, c.y, c.width, c.height];
+
+// How much shorter than its time a step may seem: the timer keeps its timetable through up to
+// 20 ms of lateness (the step after a late tick is that much shorter), and the recorder, which
+// looks every 10 ms on the page's busy main thread, sees a change up to a frame or two late.
+const slack = 60;
 
 // ---- the checks, in the order a class meets them
 
@@ -135,12 +145,11 @@ async function drillOfTwo(program, page, browser) {
       expectedAnswer(problem.Edit1, problem.Edit4, problem.Edit2), "the answer");
   }
   equal(a2.Edit8, texts.endMessage, "the end message with the last answer");
-  // The recorder looks every 10 ms, so a step is seen up to that much late, or early.
   const waits = [a1.at - p1.at, p2.at - a1.at, a2.at - p2.at];
   console.log(`      ${browser}: problem 1 for ${waits[0].toFixed(0)} ms, its answer for ` +
     `${waits[1].toFixed(0)} ms, problem 2 for ${waits[2].toFixed(0)} ms`);
-  expect(waits[0] >= 2985 && waits[2] >= 2985, `a problem shown for less than 3 s: ${waits}`);
-  expect(waits[1] >= 1985, `an answer shown for less than 2 s: ${waits}`);
+  expect(waits[0] >= 3000 - slack && waits[2] >= 3000 - slack, `a problem cut short: ${waits}`);
+  expect(waits[1] >= 2000 - slack, `an answer cut short: ${waits}`);
 
   const wakeLog = await page.evaluate(() => window.wakeLog);
   const consoleNotes = program.console.filter((line) => line.includes("not held through the browser"));
@@ -271,9 +280,25 @@ async function noOnScreenKeyboard(browser, url) {
   await context.close();
 }
 
-// Browsers stop a hidden page's timers (a frozen page's altogether) and run them late once it is
-// shown again. The drill keeps its rules: the step that was due runs then, and each step after it
-// has its full time, with no burst of catch-up steps. The screen is asked to stay on again.
+// Chromium offers to install a page as an app when its manifest and its service worker are in
+// order; it says what it misses, if anything.
+async function installable(page) {
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+    { timeout: 60_000, polling: 200 });
+  const session = await page.createCDPSession();
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  equal(installabilityErrors, [], "what keeps the page from being installed");
+  const { data } = await session.send("Page.getAppManifest");
+  const manifest = JSON.parse(data);
+  equal(manifest.lang, "ja", "the manifest's language");
+  equal(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"], "the manifest's icons");
+  await session.detach();
+}
+
+// Browsers slow down a hidden page's timers and stop a frozen page's altogether, and run them
+// late once it is shown again. The drill keeps its rules: the step that was due runs then, each
+// step after it has its full time, and no catch-up steps come in a burst. The browser lets go of
+// the screen while the page is hidden; the program asks for it again when it is shown.
 async function hiddenPage(browser, url) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(recordWakeLock);
@@ -281,21 +306,35 @@ async function hiddenPage(browser, url) {
   await page.setViewport({ width: 1366, height: 768 });
   await page.goto(url);
   await program.started();
-  const session = await page.createCDPSession();
   await program.startRecording();
   await program.pressNamed("Button1");
   await program.until("problem 1", (all) => all.some((c) => c.name === "Edit6" && c.text === "1"));
+  await page.waitForFunction(() => window.wakeLog.includes("granted"), { timeout: 10_000 });
+
+  // Another tab in front hides the page; then it is frozen, as a browser freezes a tab left in
+  // the background.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 10_000 });
+  const session = await page.createCDPSession();
   await session.send("Page.setWebLifecycleState", { state: "frozen" });
   await new Promise((resolve) => setTimeout(resolve, 7_000));
   await session.send("Page.setWebLifecycleState", { state: "active" });
+  await page.bringToFront();
+  await other.close();
+
   await program.until("problem 3", (all) => all.some((c) => c.name === "Edit6" && c.text === "3"), 30_000);
   const log = await program.stopRecording();
   const steps = log.filter((s) => s.Edit8 === texts.drillMessage);
+  expect(steps.length >= 5, `problem, answer, problem, answer, problem: ${JSON.stringify(steps)}`);
   for (let i = 1; i < steps.length; ++i) {
-    const least = steps[i - 1].Edit3 === "" ? 2985 : 1985;
+    const least = (steps[i - 1].Edit3 === "" ? 3000 : 2000) - slack;
     expect(steps[i].at - steps[i - 1].at >= least,
       `step ${i} after ${(steps[i].at - steps[i - 1].at).toFixed(0)} ms: ${JSON.stringify(steps)}`);
   }
+  const wakeLog = await page.evaluate(() => window.wakeLog);
+  equal(wakeLog.slice(0, 4), ["request", "granted", "lost", "request"],
+    "the screen let go while hidden and asked for again when shown");
   await page.close();
 }
 
@@ -309,13 +348,14 @@ const launchers = {
     args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-sync",
       "--disable-background-networking", "--disable-component-update", "--disable-quic"],
   }),
+  // Headless Firefox offers no WebGL without a GPU, and Qt draws the page through WebGL: Firefox
+  // runs on the virtual display, where Mesa's software renderer gives it WebGL.
   firefox: (profile) => puppeteer.launch({
     browser: "firefox",
     executablePath: "/usr/bin/firefox-esr",
-    headless: true,
+    headless: false,
     userDataDir: profile,
     extraPrefsFirefox: {
-      // Software WebGL without a GPU, as Chromium's SwiftShader gives it.
       "webgl.force-enabled": true,
       "app.update.enabled": false,
       "browser.shell.checkDefaultBrowser": false,
@@ -345,9 +385,11 @@ async function inBrowser(name) {
     await check(`${name}: a hardware keyboard types into the number window`, () => hardwareKeyboard(program, page));
     await check(`${name}: the page fits every viewport`, () => fitsEveryViewport(program, page, name, touch));
     if (name === "chromium") {
+      await check(`${name}: the page can be installed as an app`, () => installable(page));
       await check(`${name}: tapping the number window's box brings up no on-screen keyboard`,
         () => noOnScreenKeyboard(browser, server.url));
       await check(`${name}: a hidden page keeps the drill's rules`, () => hiddenPage(browser, server.url));
+      await page.bringToFront();
     }
     await check(`${name}: reloads without a network`, () => reloadsOffline(program, page, name, server));
     await check(`${name}: おしまい ends the program and the page offers to start again`,
