@@ -15,7 +15,7 @@ export function serve(folder, { compress = false } = {}) {
     server.stdout.once("data", (line) => resolve({
       url: line.toString().trim(),
       stop: () => new Promise((done) => {
-        if (server.exitCode !== null)
+        if (server.exitCode !== null || server.signalCode !== null)
           return done();
         server.once("exit", done);
         server.kill();
