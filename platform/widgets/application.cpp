@@ -155,6 +155,7 @@ int TApplication::Run()
         return 0;
 #ifdef Q_OS_WASM
     browserPage::reportFirstFrame(mainForm_);
+    browserPage::followTextChanges();
 #endif
     mainForm_->Show();
     // In a browser this hands the loop to the page and returns no more.

@@ -55,6 +55,9 @@ public:
     }
 };
 
+// When an edit's text last changed, on the page's clock (performance.now()).
+constexpr const char* kChangedAt = "zelvorinChangedAt";
+
 QString shownText(const QWidget* widget)
 {
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
@@ -88,6 +91,8 @@ QJsonObject describe(const QWidget* widget)
         control.insert(u"checked"_s, button->isChecked());
     if (const auto* box = qobject_cast<const QMessageBox*>(widget))
         control.insert(u"text"_s, box->text());
+    if (const QVariant changedAt = widget->property(kChangedAt); changedAt.isValid())
+        control.insert(u"changedAt"_s, changedAt.toDouble());
     if (widget->isWindow() && widget->windowHandle()) {
         const QRect frame = widget->windowHandle()->frameGeometry();
         control.insert(u"title"_s, widget->windowTitle());
@@ -107,6 +112,16 @@ void reportFirstFrame(QWidget* window)
 {
     window->winId();
     new FirstFrameWatch(window->windowHandle());
+}
+
+void followTextChanges()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [edit] { edit->setProperty(kChangedAt, emscripten_get_now()); });
+        }
+    }
 }
 
 void programEnded()

@@ -9,7 +9,7 @@
 // browser gets a fresh profile and its own local server, which a test stops to go offline.
 // Prints a line for each check and fails when any does.
 
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
@@ -98,10 +98,10 @@ const viewports = [
 
 const rect = (c) => [c.x, c.y, c.width, c.height];
 
-// How much shorter than its time a step may seem: the timer keeps its timetable through up to
-// 20 ms of lateness (the step after a late tick is that much shorter), and the recorder, which
-// looks every 10 ms on the page's busy main thread, sees a change up to a frame or two late.
-const slack = 60;
+// How much shorter than its time a step may be: the timer keeps its timetable through up to 20 ms
+// of lateness, so the step after a tick that late is that much shorter (a later tick starts the
+// next step afresh).
+const slack = 21;
 
 // ---- the checks, in the order a class meets them
 
@@ -145,7 +145,7 @@ async function drillOfTwo(program, page, browser) {
       expectedAnswer(problem.Edit1, problem.Edit4, problem.Edit2), "the answer");
   }
   equal(a2.Edit8, texts.endMessage, "the end message with the last answer");
-  const waits = [a1.at - p1.at, p2.at - a1.at, a2.at - p2.at];
+  const waits = [a1.shownAt - p1.shownAt, p2.shownAt - a1.shownAt, a2.shownAt - p2.shownAt];
   console.log(`      ${browser}: problem 1 for ${waits[0].toFixed(0)} ms, its answer for ` +
     `${waits[1].toFixed(0)} ms, problem 2 for ${waits[2].toFixed(0)} ms`);
   expect(waits[0] >= 3000 - slack && waits[2] >= 3000 - slack, `a problem cut short: ${waits}`);
@@ -280,6 +280,104 @@ async function noOnScreenKeyboard(browser, url) {
   await context.close();
 }
 
+// Where the browser cannot run the program, or its download fails, the page says so in Japanese
+// instead of staying blank.
+async function pageMessages(browser, url) {
+  const cases = [
+    { what: "a browser without WebAssembly", before: () => { delete window.WebAssembly; },
+      block: null, text: "この ブラウザでは うごきません。あたらしい ブラウザで ひらいてね。" },
+    { what: "a failed download", before: () => {}, block: /zelvorin\.wasm$/,
+      text: "よみこめませんでした。ネットに つながっているか たしかめて、もういちど ためしてね。" },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(c.before);
+    if (c.block) {
+      await page.setRequestInterception(true);
+      page.on("request", (request) => (c.block.test(request.url()) ? request.abort() : request.continue()));
+    }
+    await page.goto(url);
+    await page.waitForFunction(() => !document.getElementById("failed").hidden, { timeout: 30_000 });
+    equal(await page.$eval("#failed-text", (p) => p.textContent), c.text, c.what);
+    expect(await page.$eval("#loading", (d) => d.hidden), `${c.what}: the loading screen gone`);
+    await context.close();
+  }
+}
+
+// Where the browser refuses the wake lock, or has none, the drill runs all the same, and why is
+// written to the console once, however many drills ask.
+async function wakeLockRefused(browser, url) {
+  const cases = [
+    { what: "refused", reason: "NotAllowedError: not now", before: () => {
+      navigator.wakeLock.request = () => Promise.reject(new DOMException("not now", "NotAllowedError"));
+    } },
+    { what: "missing", reason: "this browser has no Screen Wake Lock API", before: () => {
+      Object.defineProperty(Navigator.prototype, "wakeLock", { get: () => undefined });
+    } },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (message) => lines.push(message.text()));
+    await page.evaluateOnNewDocument(c.before);
+    const program = new Program(page);
+    await page.goto(url);
+    await program.started();
+    for (let drill = 0; drill < 2; ++drill) {
+      await program.pressNamed("Button1");
+      await program.until(`the answer of drill ${drill + 1}`,
+        (all) => all.some((x) => x.name === "Edit3" && x.text !== ""), 10_000);
+    }
+    const notes = lines.filter((line) => line.includes("not held through the browser"));
+    equal(notes.length, 1, `${c.what}: lines about the screen: ${JSON.stringify(notes)}`);
+    expect(notes[0].endsWith(c.reason), `${c.what}: the reason in ${notes[0]}`);
+    await context.close();
+  }
+}
+
+// A new version put on the server reaches the page: the visit after the service worker has
+// fetched it shows it, and the older version's cache is gone. Here the new version is the site with a page of its own.
+async function takesANewVersion(browser) {
+  const copy = mkdtempSync(join(tmpdir(), "zelvorin-site-"));
+  cpSync(site, copy, { recursive: true });
+  const server = await serve(copy);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const program = new Program(page);
+    await page.goto(server.url);
+    await program.started();
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+      { timeout: 60_000, polling: 200 });
+    const index = join(copy, "index.html");
+    writeFileSync(index, readFileSync(index, "utf8").replace("<body ", '<body data-next="yes" '));
+    const worker = join(copy, "sw.js");
+    writeFileSync(worker, readFileSync(worker, "utf8").replace(/const VERSION = "[^"]*"/, 'const VERSION = "next"'));
+    // Deployed later than the first version, as the server tells by the files' times.
+    const later = new Date(Date.now() + 60_000);
+    for (const file of [index, worker])
+      utimesSync(file, later, later);
+    // The next visit finds the new worker; it fetches the new version in the background while
+    // the page still shows the old one, then takes over.
+    await page.reload();
+    await program.started();
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === "zelvorin-next";
+    }, { timeout: 60_000, polling: 200 });
+    await page.reload();
+    await program.started();
+    expect(await page.evaluate(() => document.body.dataset.next === "yes"),
+      "the visit after the new version was fetched shows it");
+  } finally {
+    await context.close();
+    await server.stop();
+    rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 // Chromium offers to install a page as an app when its manifest and its service worker are in
 // order; it says what it misses, if anything.
 async function installable(page) {
@@ -329,8 +427,8 @@ async function hiddenPage(browser, url) {
   expect(steps.length >= 5, `problem, answer, problem, answer, problem: ${JSON.stringify(steps)}`);
   for (let i = 1; i < steps.length; ++i) {
     const least = (steps[i - 1].Edit3 === "" ? 3000 : 2000) - slack;
-    expect(steps[i].at - steps[i - 1].at >= least,
-      `step ${i} after ${(steps[i].at - steps[i - 1].at).toFixed(0)} ms: ${JSON.stringify(steps)}`);
+    const shown = steps[i].shownAt - steps[i - 1].shownAt;
+    expect(shown >= least, `step ${i} after ${shown.toFixed(0)} ms: ${JSON.stringify(steps)}`);
   }
   const wakeLog = await page.evaluate(() => window.wakeLog);
   equal(wakeLog.slice(0, 4), ["request", "granted", "lost", "request"],
@@ -386,6 +484,9 @@ async function inBrowser(name) {
     await check(`${name}: the page fits every viewport`, () => fitsEveryViewport(program, page, name, touch));
     if (name === "chromium") {
       await check(`${name}: the page can be installed as an app`, () => installable(page));
+      await check(`${name}: the page says why where the program cannot run`, () => pageMessages(browser, server.url));
+      await check(`${name}: a refused or missing wake lock is logged once`, () => wakeLockRefused(browser, server.url));
+      await check(`${name}: a new version on the server reaches the page`, () => takesANewVersion(browser));
       await check(`${name}: tapping the number window's box brings up no on-screen keyboard`,
         () => noOnScreenKeyboard(browser, server.url));
       await check(`${name}: a hidden page keeps the drill's rules`, () => hiddenPage(browser, server.url));

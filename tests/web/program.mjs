@@ -100,8 +100,9 @@ export class Program {
     return this.until("the number window to close", (all) => !all.some((c) => c.name === "Form2"));
   }
 
-  // Records, inside the page, every change of the problem panel and the counters, with the
-  // moment it was seen: the list goes on until stopRecording().
+  // Records, inside the page, every state of the problem panel and the counters, until
+  // stopRecording(). Each state comes with the moment the program showed it, as its edits
+  // noted it: `shownAt` is when the problem number (a problem) or the answer changed last.
   startRecording() {
     return this.page.evaluate(() => {
       const names = ["Edit1", "Edit4", "Edit2", "Edit3", "Edit6", "Edit8", "Edit5"];
@@ -109,12 +110,13 @@ export class Program {
       let last = "";
       window.drillRecorder = setInterval(() => {
         const all = JSON.parse(window.zelvorin.zelvorinControls());
-        const state = Object.fromEntries(names.map((n) =>
-          [n, (all.find((c) => c.name === n && c.window === "Form1") || {}).text]));
+        const field = (n) => all.find((c) => c.name === n && c.window === "Form1") || {};
+        const state = Object.fromEntries(names.map((n) => [n, field(n).text]));
         const key = JSON.stringify(state);
         if (key !== last) {
           last = key;
-          window.drillLog.push({ at: performance.now(), ...state });
+          const shownAt = state.Edit3 === "" ? field("Edit6").changedAt : field("Edit3").changedAt;
+          window.drillLog.push({ shownAt, ...state });
         }
       }, 10);
     });
