@@ -470,7 +470,9 @@ void TestScreenSaver::followsTheOwners()
             service->setHoldReplies(false);
     }
     QTRY_COMPARE_WITH_TIMEOUT(services[int(holder)]->liveInhibitions(), 1, kSettleMs);
-    QCOMPARE(inhibitor.state(), State::Held);
+    // The service counts the inhibition when it takes the call; the inhibitor holds once its
+    // answer has come back.
+    QTRY_COMPARE_WITH_TIMEOUT(inhibitor.state(), State::Held, kSettleMs);
     QTRY_VERIFY_WITH_TIMEOUT(!inhibitor.busy(), kSettleMs);
     for (Kind kind : kKinds) {
         if (const auto& service = services[int(kind)]) {
