@@ -29,7 +29,8 @@ npm ci --prefix "$root/tools/clang-format" --ignore-scripts --no-audit --no-fund
 # On Debian 12 the full run also builds Qt for Windows and for the web, once per machine (kept in
 # ~/.cache/zelvorin), the longest steps by far. They start now, in the background and at the
 # lowest priority, and fill what the stages below leave of the two cores while they wait on
-# tests; the Windows and web stages wait for them. Where both are kept, this takes a moment.
+# tests; the Windows and web stages wait for them, the one whose Qt is ready first going first.
+# Where both are kept, this takes a moment.
 debian12=false
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; then
     debian12=true
@@ -46,6 +47,16 @@ if $debian12 && [ "$stages" = all ]; then
 fi
 # Ends the Qt builds still running when the run stops early.
 trap 'for b in "${qt_builds[@]}"; do kill "${b#*:}" 2>/dev/null || true; done; rm -rf "$qt_logs"' EXIT
+# Whether the Qt build of one platform still runs.
+qt_building() {
+    local b
+    for b in "${qt_builds[@]}"; do
+        if [ "${b%%:*}" = "$1" ] && kill -0 "${b#*:}" 2>/dev/null; then
+            return 0
+        fi
+    done
+    return 1
+}
 # Waits for the Qt build of one platform; shows its log if it failed.
 wait_for_qt() {
     local b
@@ -112,12 +123,35 @@ ctest --test-dir "$root/build-nox11" --output-on-failure -R '^test_screen_saver$
 # is what they have been tried with.
 if $debian12; then
     bash "$root/scripts/debian13.sh"
-    echo "== Windows build and tests, under Wine"
-    wait_for_qt windows
-    bash "$root/scripts/windows.sh" test
-    echo "== web build and tests, in Chromium, Firefox and WebKit"
-    wait_for_qt web
-    bash "$root/scripts/web.sh" test
+    pending=(windows web)
+    while [ ${#pending[@]} -gt 0 ]; do
+        next=""
+        for platform in "${pending[@]}"; do
+            if ! qt_building "$platform"; then
+                next="$platform"
+                break
+            fi
+        done
+        if [ -z "$next" ]; then
+            sleep 5
+            continue
+        fi
+        wait_for_qt "$next"
+        if [ "$next" = windows ]; then
+            echo "== Windows build and tests, under Wine"
+            bash "$root/scripts/windows.sh" test
+        else
+            echo "== web build and tests, in Chromium, Firefox and WebKit"
+            bash "$root/scripts/web.sh" test
+        fi
+        left=()
+        for platform in "${pending[@]}"; do
+            if [ "$platform" != "$next" ]; then
+                left+=("$platform")
+            fi
+        done
+        pending=("${left[@]}")
+    done
 else
     echo "== Skipping the Windows and web builds: they are made and tested on Debian 12" \
         "(scripts/windows.sh, scripts/web.sh)"
