@@ -41,12 +41,13 @@ if $debian12 && [ "$stages" = all ]; then
     "$root/scripts/install-deps.sh" windows
     "$root/scripts/install-deps.sh" web
     for platform in windows web; do
-        nice -n 19 bash "$root/scripts/$platform-qt.sh" >"$qt_logs/$platform.log" 2>&1 &
+        # Each in a process group of its own, to be ended with its compilers.
+        nice -n 19 setsid bash "$root/scripts/$platform-qt.sh" >"$qt_logs/$platform.log" 2>&1 &
         qt_builds+=("$platform:$!")
     done
 fi
 # Ends the Qt builds still running when the run stops early.
-trap 'for b in "${qt_builds[@]}"; do kill "${b#*:}" 2>/dev/null || true; done; rm -rf "$qt_logs"' EXIT
+trap 'for b in "${qt_builds[@]}"; do kill -- "-${b#*:}" 2>/dev/null || true; done; rm -rf "$qt_logs"' EXIT
 # Whether the Qt build of one platform still runs.
 qt_building() {
     local b

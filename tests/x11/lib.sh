@@ -54,7 +54,13 @@ start_session_bus() {
 start_openbox() {
     openbox --sm-disable ${1:+--config-file "$1"} >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.5
+    # Ready once it has named itself the window manager on the root window; a busy machine
+    # can take seconds.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start within 10 s"
 }
 
 # Starts the program ($program) in the background as $app, with its main window as $main,

@@ -18,6 +18,12 @@ run_case() { # $1: how to close
     # Taskbars match the window to the desktop entry by its class (StartupWMClass there).
     xprop -id "$main" WM_CLASS | grep -q '"zelvorin", "zelvorin"' || fail "window class"
     xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+    # Alt+F4 goes to the active window.
+    for _ in $(seq 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] || fail "the main window is not active"
     click_main Button1 # Start: a drill runs
     sleep 1
     case "$1" in
