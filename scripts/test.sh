@@ -41,8 +41,11 @@ if $debian12 && [ "$stages" = all ]; then
     "$root/scripts/install-deps.sh" windows
     "$root/scripts/install-deps.sh" web
     for platform in windows web; do
-        # Each in a process group of its own, to be ended with its compilers.
-        nice -n 19 setsid bash "$root/scripts/$platform-qt.sh" >"$qt_logs/$platform.log" 2>&1 &
+        # Each in a session of its own, to be ended with its compilers. Where the kernel shares
+        # the processor between sessions first (autogroups), the session itself gets the lowest
+        # priority too; the nice value alone would count only within it.
+        nice -n 19 setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec bash "$0"' \
+            "$root/scripts/$platform-qt.sh" >"$qt_logs/$platform.log" 2>&1 &
         qt_builds+=("$platform:$!")
     done
 fi
