@@ -21,10 +21,17 @@ program_files() { echo "$(drive_c)/Program Files/Zelvorin"; }
 shortcut() { echo "$(drive_c)/ProgramData/Microsoft/Windows/Start Menu/Programs/Zelvorin.lnk"; }
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvorin'
 
-# A value of the uninstaller's key, or nothing.
+# A value of the uninstaller's key, or nothing. On a busy machine a query now and then comes back
+# empty although the value is there (a later one reads it), so an empty answer is asked again.
 value() {
-    wine reg query "$key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' |
-        awk -v v="$1" '$1 == v {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
+    local answer="" attempt
+    for attempt in 1 2 3; do
+        answer=$(wine reg query "$key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' |
+            awk -v v="$1" '$1 == v {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}') || true
+        [ -n "$answer" ] && break
+        sleep 0.5
+    done
+    printf '%s' "$answer"
 }
 
 # The files under a folder, one a line, sorted.
