@@ -185,8 +185,10 @@ async function hardwareKeyboard(program, page) {
   equal(await program.text("Edit7"), "3", "the default waiting time");
   await program.pressNamed("CheckBox2");
   await program.dialogShown();
-  for (let i = 0; i < 3; ++i)
+  // The box takes the keys once the number window has the page's focus, a moment after it shows.
+  for (let i = 0; i < 50 && (await program.text("Edit2", "Form2")) !== ""; ++i)
     await page.keyboard.press("Backspace");
+  equal(await program.text("Edit2", "Form2"), "", "the box emptied with Backspace");
   await page.keyboard.type("12");
   await page.keyboard.press("Enter");
   await program.dialogClosed();
