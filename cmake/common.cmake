@@ -22,7 +22,12 @@ cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH ZELVORIN_SOURCE_ROOT)
 # tree on the include path of the target and of whatever links it. A library therefore sees only
 # its own headers and those of the libraries it links, and an include that crosses a layer the
 # wrong way does not compile.
+#
+# zelvorin_public_headers(<target> AS <folder>) offers them under <folder>/ as well, by their file
+# names: each room of the component layer offers its forms and controls as "components/form.h",
+# which the windows include whatever the platform.
 function(zelvorin_public_headers target)
+    cmake_parse_arguments(ARG "" "AS" "" ${ARGN})
     set(tree ${PROJECT_BINARY_DIR}/include/${target})
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
@@ -33,6 +38,11 @@ function(zelvorin_public_headers target)
             cmake_path(GET name PARENT_PATH folder)
             file(MAKE_DIRECTORY ${tree}/${folder})
             file(CREATE_LINK ${header} ${tree}/${name} SYMBOLIC COPY_ON_ERROR)
+            if(ARG_AS)
+                cmake_path(GET header FILENAME file_name)
+                file(MAKE_DIRECTORY ${tree}/${ARG_AS})
+                file(CREATE_LINK ${header} ${tree}/${ARG_AS}/${file_name} SYMBOLIC COPY_ON_ERROR)
+            endif()
         endif()
     endforeach()
     target_include_directories(${target} PUBLIC ${tree})

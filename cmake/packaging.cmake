@@ -2,7 +2,7 @@
 # The desktop entry, the metadata and the icons are installed by resources/CMakeLists.txt.
 
 # On Windows the program stands at the top of its folder, beside the DLLs it loads.
-if(WIN32)
+if(ZELVORIN_PLATFORM STREQUAL windows)
     install(TARGETS zelvorin RUNTIME DESTINATION .)
 else()
     install(TARGETS zelvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -23,7 +23,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/out/")
 
-if(UNIX AND NOT APPLE)
+if(ZELVORIN_PLATFORM STREQUAL linux)
     # Where Debian keeps a package's licence.
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelvorin RENAME copyright)
@@ -43,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # The installer, zelvorin-<version>-setup.exe in the build folder: the installed tree packed by
 # NSIS (resources/zelvorin.nsi) through make-installer.cmake, which the installer's tests use too.
 find_program(ZELVORIN_MAKENSIS makensis)
-if(WIN32 AND ZELVORIN_MAKENSIS)
+if(ZELVORIN_PLATFORM STREQUAL windows AND ZELVORIN_MAKENSIS)
     set(installer_dir ${PROJECT_BINARY_DIR}/installer)
     set(setup ${PROJECT_BINARY_DIR}/zelvorin-${PROJECT_VERSION}-setup.exe)
     set(ZELVORIN_MAKE_INSTALLER ${PROJECT_BINARY_DIR}/make-installer.cmake)

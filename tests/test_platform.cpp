@@ -3,6 +3,7 @@
 // own polls for modal windows, which must end with their test.
 
 #include "modal_helpers.h"
+#include "platform/base/timer.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/exception.h"
 #include "platform/runtime/virtual_keys.h"
@@ -10,7 +11,6 @@
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/edit.h"
 #include "platform/widgets/form.h"
-#include "platform/widgets/timer.h"
 #include "texts.h"
 
 #include <QTest>

@@ -1,14 +1,11 @@
 #include "ui/main_window.h"
 
+#include "components/application.h"
 #include "engine/drill_state.h"
 #include "engine/problem_kinds.h"
+#include "platform/base/colours.h"
 #include "platform/runtime/number_conversion.h"
-#include "platform/widgets/application.h"
-#include "platform/widgets/colours.h"
-#include "platform/widgets/fonts.h"
 #include "ui/main_window_layout.h"
-
-#include "resources/app_icon.h"
 
 #include <array>
 #include <functional>
@@ -51,12 +48,13 @@ TForm1::TForm1()
 {
     setObjectName(u"Form1"_s);
     setCaption(u"Zelvorin Ver.2.12"_s);
-    setWindowIcon(applicationIcon());
 
     RadioGroup1.setItems(radioItems());
     RadioGroup1.setColumns(3);
     RadioGroup1.setItemIndex(0);
     setDesign(QSize(kMainWindowWidth, kMainWindowHeight), kMainWindowFont, mainWindowLayout());
+    // Screen readers say each problem, and then its answer, as the panel shows it.
+    Panel1.setLiveRegion(true);
     wireEvents();
 }
 
@@ -82,10 +80,10 @@ void TForm1::FormCreate(TObject*)
     Edit7.assignText(IntToStr(WaitSeconds));
     Timer1.setInterval(waitMilliseconds());
     Timer1.setEnabled(false);
-    Application->setHintColor(QColor::fromRgb(clAqua));
+    Application->setHintColor(clAqua);
     Application->setHintPause(kHintPauseMs);
     for (const Hint& hint : kHints)
-        findChild<QWidget*>(QLatin1StringView(hint.control))->setToolTip(QString::fromUtf16(hint.text));
+        setHint(hint.control, QString::fromUtf16(hint.text));
 }
 
 void TForm1::Button2Click(TObject*)

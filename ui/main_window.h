@@ -1,14 +1,14 @@
 #pragma once
 
+#include "components/button.h"
+#include "components/check_box.h"
+#include "components/edit.h"
+#include "components/form.h"
+#include "components/label.h"
+#include "components/panel.h"
+#include "components/radio_group.h"
+#include "platform/base/timer.h"
 #include "platform/desktop/screen_saver.h"
-#include "platform/widgets/button.h"
-#include "platform/widgets/check_box.h"
-#include "platform/widgets/edit.h"
-#include "platform/widgets/form.h"
-#include "platform/widgets/label.h"
-#include "platform/widgets/panel.h"
-#include "platform/widgets/radio_group.h"
-#include "platform/widgets/timer.h"
 
 // The main window: the choice of problem kind, the counters, the problem panel with the
 // problem, its answer and the message line, the two settings and the Start and Quit buttons.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/widgets/colours.h"
-#include "platform/widgets/fonts.h"
-#include "platform/widgets/layout.h"
+#include "platform/base/design.h"
 
 #include <span>
 

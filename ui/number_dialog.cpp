@@ -1,13 +1,11 @@
 #include "ui/number_dialog.h"
 
 #include "engine/drill_state.h"
+#include "platform/base/colours.h"
+#include "platform/base/design.h"
 #include "platform/runtime/number_conversion.h"
 #include "platform/runtime/virtual_keys.h"
-#include "platform/widgets/colours.h"
-#include "platform/widgets/layout.h"
 #include "ui/value1.h"
-
-#include "resources/app_icon.h"
 
 #include <array>
 #include <functional>
@@ -51,7 +49,6 @@ TForm2::TForm2()
 {
     setObjectName(u"Form2"_s);
     setCaption(u"かずの　にゅうりょく"_s);
-    setWindowIcon(applicationIcon());
 
     TouchKeyboard1.setKeyboardLayout(u"NumPad"_s);
     TouchKeyboard1.setCaptionOverride(u"Backspace"_s, u"けす"_s);

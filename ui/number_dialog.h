@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/widgets/edit.h"
-#include "platform/widgets/form.h"
-#include "platform/widgets/touch_keyboard.h"
+#include "components/edit.h"
+#include "components/form.h"
+#include "components/touch_keyboard.h"
 
 // The number entry dialog: a prompt, an input box and a large numeric keypad for small
 // children at a touch screen. A setting writes InputMode, shows it modally and reads

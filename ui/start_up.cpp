@@ -1,6 +1,6 @@
 #include "ui/start_up.h"
 
-#include "platform/widgets/application.h"
+#include "components/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 

@@ -8,7 +8,9 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QThread>
+#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -97,6 +99,16 @@ int remainingMs(const QDeadlineTimer& deadline)
     return std::max(1, int(deadline.remainingTime()));
 }
 
+// The portal's name for a parent window: "x11:" and the window's id in hexadecimal. Wayland
+// would need an exported handle, which Qt does not give; an empty name is allowed there.
+QString portalWindowName(const QObject* form)
+{
+    const auto* window = qobject_cast<const QWidget*>(form);
+    if (!window || QGuiApplication::platformName() != u"xcb"_s)
+        return QString();
+    return u"x11:"_s + QString::number(window->window()->winId(), 16);
+}
+
 } // namespace
 
 DesktopInhibitor::DesktopInhibitor(QObject* parent)
@@ -105,6 +117,12 @@ DesktopInhibitor::DesktopInhibitor(QObject* parent)
     answerTimer_.setSingleShot(true);
     answerTimer_.setInterval(kAnswerWaitMs);
     connect(&answerTimer_, &QTimer::timeout, this, &DesktopInhibitor::onAnswerTimedOut);
+    connect(this, &DesktopInhibitor::failed, this, [this](const QString& why) { refuse(why); });
+}
+
+void DesktopInhibitor::hold(const QString& reason, const QObject* window)
+{
+    inhibit(reason, portalWindowName(window));
 }
 
 DesktopInhibitor::~DesktopInhibitor()

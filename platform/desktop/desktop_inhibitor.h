@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/screen_hold.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
@@ -35,8 +37,8 @@ class QDBusServiceWatcher;
 // as not held, and whoever then offers the service is asked again, as is a service that comes
 // to the bus while the screen is wanted and not held.
 //
-// Part of ScreenSaverInhibitor; use it from the GUI thread only.
-class DesktopInhibitor : public QObject {
+// One of ScreenSaverInhibitor's ways, on Linux; use it from the GUI thread only.
+class DesktopInhibitor : public QObject, public ScreenHold {
     Q_OBJECT
 
 public:
@@ -50,24 +52,28 @@ public:
     explicit DesktopInhibitor(QObject* parent = nullptr);
     ~DesktopInhibitor() override;
 
+    const char* name() const override { return "desktop services"; }
+    // inhibit() on behalf of `window`, a form, which the portal names as its parent window.
+    void hold(const QString& reason, const QObject* window) override;
+
     // Asks for the screen to be kept on, once: a further call while an inhibition is held or on
     // its way changes nothing. `window` is the portal's parent window ("x11:<id>", or empty).
     // A request that fails is not repeated until the next call, or until a service comes to the
     // bus.
     void inhibit(const QString& reason, const QString& window);
     // Gives the inhibition back; what is still on its way is given back on arrival.
-    void release();
+    void release() override;
     // Releases for the program's end and waits for the services' answers until `deadline`,
     // without running the event loop.
-    void shutdown(const QDeadlineTimer& deadline);
+    void shutdown(const QDeadlineTimer& deadline) override;
 
     // An inhibition is held.
-    bool holds() const { return hold_.has_value(); }
+    bool holds() const override { return hold_.has_value(); }
     // An inhibition has been asked for and its service has neither granted nor refused it yet,
     // nor let its time pass.
-    bool asking() const { return ask_ && !ask_->overdue; }
+    bool asking() const override { return ask_ && !ask_->overdue; }
     // Some call has not been answered, or the portal's Response is awaited.
-    bool busy() const { return ask_ || !lateCalls_.isEmpty() || !releaseCalls_.isEmpty(); }
+    bool busy() const override { return ask_ || !lateCalls_.isEmpty() || !releaseCalls_.isEmpty(); }
 
 Q_SIGNALS:
     // Neither service can keep the screen on, or the end came before their answers.

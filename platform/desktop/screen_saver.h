@@ -3,25 +3,20 @@
 #include <QObject>
 #include <QString>
 
-#if defined(Q_OS_WASM)
-#include "platform/desktop/web_wake_lock.h"
-#elif !defined(Q_OS_WIN)
-#include "platform/desktop/desktop_inhibitor.h"
-#include "platform/desktop/wayland_idle_inhibitor.h"
-#include "platform/desktop/x11_screen_saver.h"
-#endif
+#include <memory>
+#include <vector>
 
-class QWidget;
+class ScreenHold;
 
 // Keeps the screen from blanking or locking while a drill runs: nobody touches the computer for
 // minutes while a child does sums on it.
 //
-// On Windows it is the GUI thread's execution state; in a web browser, the Screen Wake Lock API
-// (WebWakeLock). Elsewhere it takes every way the desktop
-// offers at once, so that whichever of them it has, the screen stays on: the desktop's services
-// on the session bus (DesktopInhibitor), the X server's own screen saver (X11ScreenSaver) and
-// the Wayland compositor's idle inhibition on the window's surface (WaylandIdleInhibitor).
-// A way that is missing is skipped in silence; nothing is ever started for it.
+// It takes every way its platform offers at once (ScreenHold, a file each), so that whichever of
+// them the system has, the screen stays on: on Linux the desktop's services on the session bus
+// (DesktopInhibitor), the X server's own screen saver (X11ScreenSaver) and the Wayland
+// compositor's idle inhibition on the window's surface (WaylandIdleInhibitor); on Windows the GUI
+// thread's execution state (ThreadExecutionState); in a web browser the Screen Wake Lock API
+// (WebWakeLock). A way that is missing is skipped in silence; nothing is ever started for it.
 //
 // Use it from the GUI thread only, and destroy it before the application object.
 class ScreenSaverInhibitor : public QObject {
@@ -49,7 +44,7 @@ public:
     // inhibition is held or on its way, a further call changes nothing: there is never more than
     // one. A failed request is not repeated until the next call, or until a desktop service
     // comes to the session bus; one whose service goes is asked for again.
-    void inhibit(const QString& reason, const QWidget* window = nullptr);
+    void inhibit(const QString& reason, const QObject* window = nullptr);
     // Lets the screen saver work again. Releasing what is still on its way releases it as soon
     // as the answer arrives. Releasing nothing does nothing.
     void release();
@@ -74,18 +69,10 @@ public:
 #endif
 
 private:
-    enum Way { DesktopServices, XServer, Compositor, ThreadState, Browser, WayCount };
-    void note(Way way, const QString& what);
-
     bool wanted_ = false;
-    bool noted_[WayCount] = {};
-#if defined(Q_OS_WIN)
-    bool held_ = false;
-#elif defined(Q_OS_WASM)
-    WebWakeLock browser_{this};
-#else
-    DesktopInhibitor desktop_{this};
-    X11ScreenSaver x11_;
-    WaylandIdleInhibitor wayland_{this};
-#endif
+    // The platform's ways, in the order they are asked (screen_holds_<platform>.cpp).
+    std::vector<std::unique_ptr<ScreenHold>> ways_;
 };
+
+// The ways of keeping the screen on that this platform offers, newly made.
+std::vector<std::unique_ptr<ScreenHold>> platformScreenHolds();

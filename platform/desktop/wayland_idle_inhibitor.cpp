@@ -2,16 +2,15 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
-#ifdef ZELVORIN_WAYLAND_IDLE_INHIBIT
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 
 #include <cstring>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +27,6 @@ bool onWayland()
 WaylandIdleInhibitor::WaylandIdleInhibitor(QObject* parent)
     : QObject(parent)
 {}
-
-#ifdef ZELVORIN_WAYLAND_IDLE_INHIBIT
 
 namespace {
 
@@ -95,6 +92,14 @@ bool WaylandIdleInhibitor::hold(QWindow* window, QString* whyNot)
     follow(window);
     attach();
     return true;
+}
+
+void WaylandIdleInhibitor::hold(const QString&, const QObject* window)
+{
+    const auto* form = qobject_cast<const QWidget*>(window);
+    QString whyNot;
+    if (!hold(form ? form->window()->windowHandle() : nullptr, &whyNot) && !whyNot.isEmpty())
+        refuse(whyNot);
 }
 
 void WaylandIdleInhibitor::release()
@@ -165,34 +170,3 @@ WaylandIdleInhibitor::~WaylandIdleInhibitor()
     if (queue_)
         wl_event_queue_destroy(queue_);
 }
-
-#else
-
-bool WaylandIdleInhibitor::hold(QWindow*, QString* whyNot)
-{
-    if (onWayland())
-        *whyNot = u"built without the Wayland idle inhibition"_s;
-    return false;
-}
-
-void WaylandIdleInhibitor::release() {}
-
-void WaylandIdleInhibitor::follow(QWindow*) {}
-
-void WaylandIdleInhibitor::attach() {}
-
-void WaylandIdleInhibitor::detach() {}
-
-bool WaylandIdleInhibitor::bindManager()
-{
-    return false;
-}
-
-bool WaylandIdleInhibitor::eventFilter(QObject* watched, QEvent* event)
-{
-    return QObject::eventFilter(watched, event);
-}
-
-WaylandIdleInhibitor::~WaylandIdleInhibitor() = default;
-
-#endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/screen_hold.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,10 +21,11 @@ struct zwp_idle_inhibitor_v1;
 // is shown. The compositor drops it when the program's connection closes, so even a crash
 // leaves nothing behind.
 //
-// Where the platform is not Wayland, the compositor lacks the protocol or the program was built
-// without it, it does nothing. Part of ScreenSaverInhibitor; use it from the GUI thread only,
-// and destroy it before the application object.
-class WaylandIdleInhibitor : public QObject {
+// Where the platform is not Wayland or the compositor lacks the protocol, it does nothing. Built
+// where the Wayland client library, the protocol and Qt's private GUI headers are found. One of
+// ScreenSaverInhibitor's ways; use it from the GUI thread only, and destroy it before the
+// application object.
+class WaylandIdleInhibitor : public QObject, public ScreenHold {
     Q_OBJECT
 
 public:
@@ -33,10 +36,14 @@ public:
     // False where it cannot, with `whyNot` set when the platform is Wayland all the same.
     bool hold(QWindow* window, QString* whyNot);
     // Lets the compositor go idle again; does nothing when nothing is held.
-    void release();
+    void release() override;
 
     // An inhibitor is in force on the window's surface.
-    bool holds() const { return inhibitor_ != nullptr; }
+    bool holds() const override { return inhibitor_ != nullptr; }
+
+    const char* name() const override { return "Wayland compositor"; }
+    // hold() on the surface of `window`, a form.
+    void hold(const QString& reason, const QObject* window) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,6 +51,8 @@ void granted()
 {
     if (current)
         current->onGranted();
+    else
+        zelvorin_wake_lock_release(); // granted after the program's end
 }
 
 void refusedBecause(std::string reason)
@@ -99,7 +101,7 @@ WebWakeLock::~WebWakeLock()
         current = nullptr;
 }
 
-void WebWakeLock::hold()
+void WebWakeLock::hold(const QString&, const QObject*)
 {
     wanted_ = true;
     if (!held_ && !asking_)
@@ -132,7 +134,7 @@ void WebWakeLock::onGranted()
 void WebWakeLock::onRefused(const QString& reason)
 {
     asking_ = false;
-    Q_EMIT refused(reason);
+    refuse(reason);
 }
 
 void WebWakeLock::onLost()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/screen_hold.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,8 +10,12 @@
 // screen switched off), so while the lock is wanted it is asked for again each time the page is
 // shown anew. The browser answers later, through the event loop; the page never waits for it.
 //
-// Only in the browser build. One exists at a time: the page's answers reach the one that asked.
-class WebWakeLock : public QObject {
+// A lock the browser grants once nothing wants it any more (the drill ended, or the program did
+// while the request was on its way) is let go at once.
+//
+// One of ScreenSaverInhibitor's ways, in the browser build. One exists at a time: the page's
+// answers reach the one that asked.
+class WebWakeLock : public QObject, public ScreenHold {
     Q_OBJECT
 
 public:
@@ -19,27 +25,26 @@ public:
     WebWakeLock(const WebWakeLock&) = delete;
     WebWakeLock& operator=(const WebWakeLock&) = delete;
 
+    const char* name() const override { return "browser"; }
     // Wants the lock: asks for it now, and again whenever the page comes back into view, until
     // release().
-    void hold();
+    void hold(const QString& reason, const QObject* window) override;
     // Lets go of the lock, or of the request on its way.
-    void release();
+    void release() override;
 
     bool wanted() const { return wanted_; }
     // The browser keeps the screen on.
-    bool holds() const { return held_; }
+    bool holds() const override { return held_; }
     // A request has not been answered yet.
-    bool asking() const { return asking_; }
+    bool asking() const override { return asking_; }
+    // A browser's refusal goes to its console, where whoever looks after the page can read it.
+    bool refusalWorthTelling() const override { return true; }
 
     // The page's answers; called by the browser through the event loop.
     void onGranted();
     void onRefused(const QString& reason);
     void onLost();
     void onPageShown();
-
-Q_SIGNALS:
-    // The browser lacks the API or would not give the lock, and why.
-    void refused(const QString& reason);
 
 private:
     void ask();

@@ -2,16 +2,12 @@
 
 #include <QGuiApplication>
 
-#ifdef ZELVORIN_X11_SCREEN_SAVER
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#endif
 
 using namespace Qt::StringLiterals;
-
-#ifdef ZELVORIN_X11_SCREEN_SAVER
 
 namespace {
 
@@ -76,18 +72,12 @@ void X11ScreenSaver::resume()
     }
 }
 
-#else
-
-bool X11ScreenSaver::suspend(QString* whyNot)
+void X11ScreenSaver::hold(const QString&, const QObject*)
 {
-    if (QGuiApplication::platformName() == u"xcb"_s)
-        *whyNot = u"built without the X screen-saver extension"_s;
-    return false;
+    QString whyNot;
+    if (!suspend(&whyNot) && !whyNot.isEmpty())
+        refuse(whyNot);
 }
-
-void X11ScreenSaver::resume() {}
-
-#endif
 
 X11ScreenSaver::~X11ScreenSaver()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/screen_hold.h"
+
 #include <QString>
 
 // Keeps the X server's own screen saver from blanking the screen: what a kiosk or a bare session
@@ -8,13 +10,13 @@
 // well, because both run on the same idle timer there. The server ends the suspension by itself
 // when the program's connection closes, so even a crash leaves nothing behind.
 //
-// Where the display is not an X server (Wayland, offscreen, Windows), or the server lacks the
-// extension, or the program was built without the xcb libraries, it does nothing. Part of
-// ScreenSaverInhibitor; use it from the GUI thread only.
-class X11ScreenSaver {
+// Where the display is not an X server (Wayland, offscreen), or the server lacks the extension,
+// it does nothing. Built where the xcb libraries are found. One of ScreenSaverInhibitor's ways;
+// use it from the GUI thread only.
+class X11ScreenSaver : public ScreenHold {
 public:
     X11ScreenSaver() = default;
-    ~X11ScreenSaver();
+    ~X11ScreenSaver() override;
     X11ScreenSaver(const X11ScreenSaver&) = delete;
     X11ScreenSaver& operator=(const X11ScreenSaver&) = delete;
 
@@ -25,6 +27,11 @@ public:
     void resume();
 
     bool suspended() const { return suspended_; }
+
+    const char* name() const override { return "X server"; }
+    void hold(const QString& reason, const QObject* window) override;
+    void release() override { resume(); }
+    bool holds() const override { return suspended_; }
 
 private:
     bool suspended_ = false;

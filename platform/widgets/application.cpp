@@ -1,8 +1,9 @@
 #include "platform/widgets/application.h"
 
-#include "platform/runtime/exception.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/form.h"
+
+#include "resources/app_icon.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -11,12 +12,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
-
-#ifdef Q_OS_WASM
-#include "platform/widgets/browser_page.h"
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -66,27 +62,6 @@ public:
 
 } // namespace
 
-bool invokeHandler(const std::function<void()>& handler)
-{
-    const auto report = [](const QString& message) {
-        if (Application)
-            Application->ShowException(message);
-        else
-            qWarning("%s", qUtf8Printable(message));
-    };
-    try {
-        handler();
-        return true;
-    } catch (const Exception& error) {
-        report(error.message());
-    } catch (const std::exception& error) {
-        report(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        report(u"Unknown error"_s);
-    }
-    return false;
-}
-
 TApplication::TApplication(const char* programName)
     : programName_(programName)
 {
@@ -94,6 +69,9 @@ TApplication::TApplication(const char* programName)
     if (!QCoreApplication::instance())
         ownedApp_ = std::make_unique<QApplication>(argc_, argv_);
     Application = this;
+    setErrorReport([](const QString& message) { Application->ShowException(message); });
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZELVORIN_APP_ID));
+    QGuiApplication::setWindowIcon(applicationIcon());
     mapFontFaces();
     QApplication::setStyle(new HintPauseStyle); // the application takes ownership
     hintFilter_ = std::make_unique<HintFilter>();
@@ -108,8 +86,10 @@ TApplication::~TApplication()
     while (!forms_.empty())
         forms_.pop_back();
     mainForm_ = nullptr;
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        setErrorReport(nullptr);
+    }
 }
 
 void TApplication::Initialize() {}
@@ -119,11 +99,11 @@ void TApplication::setTitle(const QString& title)
     title_ = title;
 }
 
-void TApplication::setHintColor(const QColor& colour)
+void TApplication::setHintColor(TColor colour)
 {
-    hintColor_ = colour;
+    hintColor_ = QColor::fromRgb(colour);
     QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, colour);
+    palette.setColor(QPalette::ToolTipBase, hintColor_);
     QToolTip::setPalette(palette);
 }
 
@@ -153,22 +133,13 @@ int TApplication::Run()
 {
     if (!mainForm_)
         return 0;
-#ifdef Q_OS_WASM
-    browserPage::reportFirstFrame(mainForm_);
-    browserPage::followTextChanges();
-#endif
     mainForm_->Show();
-    // In a browser this hands the loop to the page and returns no more.
     return QApplication::exec();
 }
 
 namespace {
 
-#ifdef Q_OS_WASM
-bool nestedLoopsOn = false;
-#else
 bool nestedLoopsOn = true;
-#endif
 
 } // namespace
 
@@ -179,34 +150,12 @@ bool TApplication::nestedLoops()
 
 void TApplication::setNestedLoops(bool on)
 {
-#ifndef Q_OS_WASM
     nestedLoopsOn = on;
-#else
-    Q_UNUSED(on);
-#endif
 }
 
 void TApplication::Terminate()
 {
-#ifdef Q_OS_WASM
-    // The browser's loop never ends and nothing comes after it: the program ends here, as it does
-    // after its loop elsewhere, by destroying its forms, newest first.
-    QTimer::singleShot(0, qApp, [this] {
-        while (!forms_.empty())
-            forms_.pop_back();
-        mainForm_ = nullptr;
-        browserPage::programEnded();
-    });
-#else
     QCoreApplication::exit(0);
-#endif
-}
-
-QString TApplication::errorReportText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
 }
 
 void TApplication::ShowException(const QString& message)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/widgets/events.h"
+#include "platform/base/colours.h"
+#include "platform/base/events.h"
 
 #include <QColor>
 #include <QString>
@@ -19,8 +20,10 @@ class HintFilter;
 
 // The application object: owns the Qt application and every form, creates the forms in the
 // order the program asks, runs the event loop until the main form closes, and reports errors
-// that escape event handlers. One exists per process; `Application` points to it. On Windows it
-// marks the process as a running copy of the program for the installer while it lives.
+// that escape event handlers. One exists per process; `Application` points to it. It gives the
+// program its identity on the desktop: the icon compiled into it (the taskbar's and every
+// window's) and the desktop entry's name. On Windows it marks the process as a running copy of
+// the program for the installer while it lives.
 class TApplication {
 public:
     // Starts the Qt application with the program's name alone: command-line arguments never
@@ -39,7 +42,7 @@ public:
 
     // The hints' background colour and the time the pointer must rest before a hint shows.
     QColor hintColor() const { return hintColor_; }
-    void setHintColor(const QColor& colour);
+    void setHintColor(TColor colour);
     int hintPause() const { return hintPause_; }
     void setHintPause(int milliseconds);
     // How long a hint stays up.
@@ -68,14 +71,12 @@ public:
     // Shows the main form and dispatches events until the application is terminated. Returns
     // the exit code, 0 after the main form has closed.
     int Run();
-    // Ends the event loop after the current event. In a browser, where the loop never ends, the
-    // forms are destroyed after the current event instead and the page is told that the
-    // program has ended.
+    // Ends the event loop after the current event.
     void Terminate();
 
-    // Whether a modal wait may run a nested event loop: everywhere but in a browser, which
-    // cannot nest them. There the modal forms and the error report return through the event
-    // loop instead. Tests switch it off to run the browser's way on the desktop.
+    // Whether a modal wait runs a nested event loop, as it does on the desktop. Off, the modal
+    // forms and the error report return through the event loop instead, as a browser, which
+    // cannot nest loops, needs them to; tests switch it off to run that way here.
     static bool nestedLoops();
     static void setNestedLoops(bool on);
 
@@ -83,7 +84,7 @@ public:
     // character after "." in code order), the title as caption, the error icon, one OK button,
     // the active window as owner.
     void ShowException(const QString& message);
-    static QString errorReportText(const QString& message);
+    static QString errorReportText(const QString& message) { return ::errorReportText(message); }
 
     // The forms, in the order they were created.
     const std::vector<std::unique_ptr<TForm>>& forms() const { return forms_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/events.h"
+#include "platform/base/events.h"
 
 #include <QCheckBox>
 

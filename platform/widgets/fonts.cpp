@@ -1,43 +1,13 @@
 #include "platform/widgets/fonts.h"
 
 #include <QPalette>
-#ifdef Q_OS_WASM
-#include <QDir>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#endif
 #include <QStringList>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-#ifdef Q_OS_WASM
-// A browser gives the program no fonts. The page puts the faces the program brings, cut to the
-// characters it shows, into this folder before the program starts.
-constexpr QStringView kBroughtFaces = u"/fonts";
-
-void addBroughtFaces()
-{
-    const QDir folder(kBroughtFaces.toString());
-    for (const QString& name : folder.entryList({u"*.otf"_s, u"*.ttf"_s}, QDir::Files))
-        QFontDatabase::addApplicationFont(folder.filePath(name));
-    // Text the windows do not give a face of their own (window titles, the error report): Latin
-    // in Qt's own fallback face, as on a Linux desktop, and Japanese in the face brought for it.
-    QFont font = QGuiApplication::font();
-    font.setFamilies({u"DejaVu Sans"_s, u"Noto Sans CJK JP"_s});
-    QGuiApplication::setFont(font);
-}
-#endif
-
-} // namespace
-
 void mapFontFaces()
 {
-#ifdef Q_OS_WASM
-    addBroughtFaces();
-#endif
     // Each face is asked for by its own name first; these stand in only where it is missing.
     // Windows lists the Japanese faces by their English names unless its language is Japanese,
     // and a Windows without the Japanese supplemental fonts has its own gothic faces; on Linux

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/exception.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/layout.h"
 #include "platform/widgets/placement.h"
 
 #include <QAccessibleWidget>
@@ -114,6 +116,11 @@ void TForm::setDesign(const QSize& clientSize, const FontStyle& font, std::span<
     applyLayout(this, layout);
 }
 
+void TForm::setHint(const char* controlName, const QString& hint)
+{
+    findChild<QWidget*>(QLatin1StringView(controlName))->setToolTip(hint);
+}
+
 void TForm::fitToMonitor()
 {
     fit(false);
@@ -130,10 +137,6 @@ void TForm::fit(bool keepInside)
 {
     if (!designFont_)
         return;
-#ifdef Q_OS_WASM
-    fitToPage();
-    return;
-#endif
     // Until the window system has framed the window its frame counts as nothing. The monitor is
     // the window's own, whose scaling it is drawn at.
     const QWindow* window = windowHandle();
@@ -197,9 +200,6 @@ void TForm::prepareWindow()
     if (owner_)
         prepareOwnedWindow();
     fitToMonitor();
-#ifdef Q_OS_WASM
-    placeOnPage();
-#endif
 }
 
 void TForm::prepareOwnedWindow()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/widgets/events.h"
-#include "platform/widgets/fonts.h"
-#include "platform/widgets/layout.h"
+#include "platform/base/design.h"
+#include "platform/base/events.h"
 
 #include <QPointer>
 #include <QRect>
@@ -14,10 +13,6 @@
 
 class QEventLoop;
 class QScreen;
-
-// The modal results the program meets.
-constexpr int mrNone = 0;
-constexpr int mrCancel = 2;
 
 // Asks the windowing system to activate a shown window and makes sure the widgets know it is
 // active, so the focus goes where the window remembers it.
@@ -65,6 +60,8 @@ public:
     // Gives the form its design, all in designed pixels: its client size, its own font and the
     // layout table of its controls, which must outlive the form. Builds the layout as designed.
     void setDesign(const QSize& clientSize, const FontStyle& font, std::span<const LayoutRow> layout);
+    // Gives the control of that name the hint that shows while the pointer rests on it.
+    void setHint(const char* controlName, const QString& hint);
 
     // Shows the form modelessly: the show handler, then the window, then the focus.
     void Show();
@@ -74,8 +71,8 @@ public:
     int ShowModal();
     // Shows the form application-modally and hands its modal result to `closed` once it has
     // closed. Where loops nest, that is ShowModal() followed by `closed`, both before this
-    // returns. A browser nests none: there this returns at once and `closed` runs, through the
-    // handler guard, once the form has closed.
+    // returns. Where they do not (TApplication::nestedLoops()), this returns at once and `closed`
+    // runs, through the handler guard, once the form has closed.
     void ShowModal(std::function<void(int modalResult)> closed);
     // Closes the form: a modal form ends its wait with mrCancel; the main form ends the
     // application; any other form hides. The close box, the system menu and Alt+F4 do the same.
@@ -124,11 +121,6 @@ private:
     // Draws the design at the scale that fits the form's monitor: at a showing, once framed, and
     // on a move to another monitor.
     void fitToMonitor();
-#ifdef Q_OS_WASM
-    // In a browser the page is the one monitor, and the main form fills it (form_page.cpp).
-    void fitToPage();
-    void placeOnPage();
-#endif
     // The client rectangle of the form in its normal state, also while maximised.
     QRect normalPlace() const;
     // `place`, a client rectangle of this form, moved onto the owner's monitor when the form
@@ -161,7 +153,4 @@ private:
     const FontStyle* designFont_ = nullptr;
     std::span<const LayoutRow> designLayout_;
     qreal designScale_ = 1.0;
-    // Where the design's top-left corner is drawn in the form: in a browser the main form fills
-    // the page and its design stands in the middle.
-    QPoint designOrigin_;
 };

@@ -64,15 +64,6 @@ QRect designedRect(const LayoutRow& row)
 
 } // namespace
 
-QRect scaledRect(const QRect& designed, qreal scale)
-{
-    const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
-    const int left = scaled(designed.left());
-    const int top = scaled(designed.top());
-    return QRect(left, top, scaled(designed.left() + designed.width()) - left,
-                 scaled(designed.top() + designed.height()) - top);
-}
-
 void applyLayout(QWidget* window, std::span<const LayoutRow> rows)
 {
     for (const LayoutRow& row : rows) {

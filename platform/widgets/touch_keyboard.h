@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/keypad.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -16,16 +18,7 @@ class TTouchKeyboard : public QWidget {
     Q_OBJECT
 
 public:
-    // One key of a layout: its name, its own caption, what it types, and its cell in the grid.
-    // Its virtual-key code follows from the Qt key and the modifiers, by the one table.
-    struct Key {
-        const char* name;
-        const char16_t* caption;
-        int qtKey;
-        Qt::KeyboardModifiers modifiers;
-        const char16_t* text; // the character it types; empty for keys that type none
-        int row, column, rowSpan, columnSpan;
-    };
+    using Key = KeypadKey;
 
     explicit TTouchKeyboard(QWidget* parent, const char* name = "");
 

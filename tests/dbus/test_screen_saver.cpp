@@ -7,6 +7,7 @@
 // bus, and never a service started for it.
 
 #include "fake_desktop_services.h"
+#include "platform/desktop/desktop_inhibitor.h"
 #include "platform/desktop/screen_saver.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,30 @@
-# What a Windows build adds: the folder a school receives (the program beside the Qt and MinGW
-# run-time DLLs and Qt's plugins) and, when the build is made on Linux, Wine as the runner of the
-# tests. The installer is made in packaging.cmake.
+# Windows 10 and later, 64-bit, built with MinGW-w64 (on Linux, against a Qt built from Debian's
+# source: scripts/windows-qt.sh). The windows are Qt Widgets (the component layer's widgets
+# room); the screen is kept on through the thread's execution state. What a Windows build adds:
+# the program's icon, manifest and version information, the folder a school receives (the
+# program beside the Qt and MinGW run-time DLLs and Qt's plugins) and, when the build is made on
+# Linux, Wine as the runner of the tests. The installer is made in packaging.cmake.
+set(ZELVORIN_COMPONENT_ROOM widgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets)
 
 # The name of the mark that a running copy of the program holds (platform/runtime/running_mark.h)
 # and that the installer and the uninstaller look for: they change no file while it is there.
-set(ZELVORIN_RUNNING_MARK org.zelvorin.Zelvorin)
+set(ZELVORIN_RUNNING_MARK ${ZELVORIN_APP_ID})
+
+# The icon, the manifest and the version information of zelvorin.exe. The .rc names the .ico and
+# the manifest without a folder; resources/ is the resource compiler's include path.
+function(zelvorin_platform_program target)
+    enable_language(RC)
+    set(rc ${PROJECT_SOURCE_DIR}/resources/zelvorin.rc)
+    target_sources(${target} PRIVATE ${rc})
+    target_include_directories(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:${PROJECT_SOURCE_DIR}/resources>)
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS
+        ${PROJECT_SOURCE_DIR}/resources/zelvorin.ico ${PROJECT_SOURCE_DIR}/resources/zelvorin.manifest)
+    if(MSVC)
+        # The manifest is the one in zelvorin.rc; a second from the linker would clash.
+        target_link_options(${target} PRIVATE /MANIFEST:NO)
+    endif()
+endfunction()
 
 # Qt's DLLs and plugins go beside the program, where Windows and Qt look for them first.
 foreach(qt_target Qt6::Core Qt6::Gui Qt6::Widgets)

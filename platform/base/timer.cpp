@@ -1,4 +1,4 @@
-#include "platform/widgets/timer.h"
+#include "platform/base/timer.h"
 
 #include "platform/runtime/clock.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -21,3 +22,16 @@ inline bool raiseEvent(const TNotifyEvent& event, TObject* sender)
 {
     return !event || invokeHandler([&] { event(sender); });
 }
+
+// Where the guard sends the message of an error that ended a handler: the application object's
+// default error report, which sets it while it lives. nullptr: a warning in the log.
+using ErrorReport = void (*)(const QString& message);
+void setErrorReport(ErrorReport report);
+
+// The error report's text: the message, with a full stop added when it is not empty and its last
+// character comes after "." in code order (any letter, digit or Japanese character does).
+QString errorReportText(const QString& message);
+
+// The modal results the program meets.
+constexpr int mrNone = 0;
+constexpr int mrCancel = 2;
