@@ -1,10 +1,10 @@
-# The faces a browser build brings with it. A browser gives a program no fonts of its own, and the
-# Japanese faces are large (Noto Sans CJK holds 65,000 glyphs in 20 MB), so each is cut to the
-# characters the program can show: those in the sources of its windows, its drill and its
-# platform, and every printable ASCII character (a hardware keyboard types into the number
-# window). Noto Sans CJK is under the SIL Open Font License without a reserved name, so a cut
-# face keeps its name, which the fonts' substitutions already ask for; its licence travels with
-# it, in the fonts' name tables and in OFL.txt beside them.
+# The faces a browser build brings with it, for a device that has no Japanese face of its own (a
+# browser downloads them only there). The Japanese faces are large (Noto Sans CJK holds 65,000
+# glyphs in 20 MB), so each is cut to the characters the program and its page can show: those in
+# the sources of its windows, its drill and its platform, and of the page's own notices, and
+# every printable ASCII character (a hardware keyboard types into the number window). Noto Sans
+# CJK is under the SIL Open Font License without a reserved name, so a cut face may keep its
+# name; its licence travels with it, in the fonts' name tables and in OFL.txt beside them.
 #
 #   zelvorin_cut_fonts(<target> <output-dir>)
 # adds <target>, which writes the cut faces into <output-dir>:
@@ -18,7 +18,8 @@ function(zelvorin_cut_fonts target output_dir)
     file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/ui/*.cpp ${PROJECT_SOURCE_DIR}/ui/*.h
         ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h
-        ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h)
+        ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h
+        ${PROJECT_SOURCE_DIR}/resources/web/*.in)
     set(text ${CMAKE_CURRENT_BINARY_DIR}/${target}-characters.txt)
     set(faces ${output_dir}/NotoSansCJKjp.otf ${output_dir}/NotoSansMonoCJKjp.otf)
     # Face 0 of the collection is Noto Sans CJK JP, face 5 Noto Sans Mono CJK JP.

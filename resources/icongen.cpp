@@ -2,6 +2,10 @@
 //
 //   zelvorin_icongen png ICON.xpm FACTOR OUT.png   whole-number enlargement, nearest neighbour
 //   zelvorin_icongen ico ICON.xpm OUT.ico          one 32 x 32 image, 4 bits per pixel
+//   zelvorin_icongen tile ICON.xpm FACTOR SIZE OUT.png
+//                                                  an opaque SIZE x SIZE square, white, with the
+//                                                  icon enlarged by FACTOR in its middle: a home
+//                                                  screen's icon, which must have no transparency
 //
 // The ICO uses the fixed 16-colour Windows palette, so the icon looks the same at every colour
 // depth; a pixel of any other colour is refused rather than approximated.
@@ -126,9 +130,35 @@ int main(int argc, char** argv)
             fail(u"cannot write %1"_s.arg(args[3]));
         return 0;
     }
+    if (args.size() == 5 && args[0] == u"tile") {
+        bool factorOk = false, sizeOk = false;
+        const int factor = args[2].toInt(&factorOk);
+        const int size = args[3].toInt(&sizeOk);
+        const QImage image = loadIcon(args[1]);
+        if (!factorOk || !sizeOk || factor < 1 || size < image.width() * factor
+            || size < image.height() * factor)
+            fail(u"the factor must be a whole number of at least 1, and the size hold the enlarged icon"_s);
+        QImage tile(size, size, QImage::Format_RGB32);
+        tile.fill(Qt::white);
+        const QImage large =
+            image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const int left = (size - large.width()) / 2;
+        const int top = (size - large.height()) / 2;
+        for (int y = 0; y < large.height(); ++y) {
+            for (int x = 0; x < large.width(); ++x) {
+                const QRgb pixel = large.pixel(x, y);
+                if (qAlpha(pixel) >= 128)
+                    tile.setPixel(left + x, top + y, pixel);
+            }
+        }
+        if (!tile.convertToFormat(QImage::Format_Indexed8).save(args[4], "PNG"))
+            fail(u"cannot write %1"_s.arg(args[4]));
+        return 0;
+    }
     if (args.size() == 3 && args[0] == u"ico") {
         save(args[2], icoFile(loadIcon(args[1])));
         return 0;
     }
-    fail(u"usage: zelvorin_icongen png ICON.xpm FACTOR OUT.png | ico ICON.xpm OUT.ico"_s);
+    fail(u"usage: zelvorin_icongen png ICON.xpm FACTOR OUT.png | ico ICON.xpm OUT.ico"
+         u" | tile ICON.xpm FACTOR SIZE OUT.png"_s);
 }

@@ -6,9 +6,9 @@
 #    several times slower.
 #  - Debian's emscripten finds its JavaScript modules (acorn) in /usr/share/nodejs, where a node
 #    that is not Debian's does not look.
-# Needs `cache` set to the cache folder.
+# Needs scripts/lib.sh sourced first (the cache folder).
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-export EMSDK="$cache/emsdk"
+export EMSDK="$zelvorin_cache/emsdk"
 export EMSDK_PYTHON=/usr/bin/python3
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ ! -x "$EMSDK/upstream/emscripten/emcc" ]; then

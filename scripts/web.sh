@@ -3,11 +3,11 @@
 # serves it for a try on this machine:
 #   bash scripts/web.sh [build|test|serve]     (default: build)
 #   build   the site, in build-web/site: copy that folder to any web server
-#   test    build, then drive the real program in headless Chromium and Firefox, and a smoke
-#           test in WebKit (tests/web/)
+#   test    build, then drive the real page in Chromium (headless), Firefox and WebKit (on a
+#           virtual display) as the devices send input (tests/web/)
 #   serve   build, then serve the site on http://127.0.0.1:8080 until Ctrl+C
-# Qt for WebAssembly is built from Debian's source once per machine (scripts/web-qt.sh) and kept
-# in ~/.cache/zelvorin.
+# Qt Core for WebAssembly is built from Debian's source once per machine (scripts/web-qt.sh) and
+# kept in ~/.cache/zelvorin.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-web"
@@ -19,7 +19,7 @@ case "$step" in build | test | serve) ;; *)
 esac
 
 "$root/scripts/install-deps.sh" web
-cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"
+source "$root/scripts/lib.sh"
 source "$root/scripts/emscripten-env.sh"
 qt="$("$root/scripts/web-qt.sh")"
 
@@ -35,7 +35,7 @@ serve)
     ;;
 test)
     (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-    # Chromium and Firefox run headless; WebKitGTK's browser needs a display, a virtual one here.
+    # Firefox and WebKitGTK's browser run on a virtual display, Chromium headless.
     source "$root/tests/x11/lib.sh"
     start_xvfb 1366x768
     node "$root/tests/web/browsers.mjs" "$build/site" "$build/screenshots"

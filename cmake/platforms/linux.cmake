@@ -5,6 +5,7 @@
 set(ZELVORIN_COMPONENT_ROOM widgets)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus)
 
-# What the program itself adds on this platform: nothing.
+# What the program itself adds on this platform: nothing but what Qt adds.
 function(zelvorin_platform_program target)
+    qt_finalize_target(${target})
 endfunction()

@@ -33,8 +33,11 @@ endif()
 # The program's link. Qt links its programs with exception catching off and with the fetch API,
 # which the program does not use; as linked items these switches come after Qt's own on the
 # command line, where the later one counts. The memory starts small and grows as needed: the
-# program takes a few megabytes.
+# program takes a few megabytes. Qt's own page for a program (its loader and shell) comes with
+# its GUI platform, which this Qt does not have: the program is not finalized as Qt's programs
+# are, and the site has a page of its own (resources/web/).
 function(zelvorin_platform_program target)
     target_link_libraries(${target} PRIVATE
-        -sDISABLE_EXCEPTION_CATCHING=0 -sFETCH=0 -sINITIAL_MEMORY=8MB -sALLOW_MEMORY_GROWTH=1)
+        -sDISABLE_EXCEPTION_CATCHING=0 -sFETCH=0 -sINITIAL_MEMORY=8MB -sALLOW_MEMORY_GROWTH=1
+        -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16)
 endfunction()

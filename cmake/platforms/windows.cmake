@@ -24,6 +24,7 @@ function(zelvorin_platform_program target)
         # The manifest is the one in zelvorin.rc; a second from the linker would clash.
         target_link_options(${target} PRIVATE /MANIFEST:NO)
     endif()
+    qt_finalize_target(${target})
 endfunction()
 
 # Qt's DLLs and plugins go beside the program, where Windows and Qt look for them first.

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ErrorReport errorReport = nullptr;
+ErrorReportFunction errorReport = nullptr;
 
 void report(const QString& message)
 {
@@ -18,7 +18,7 @@ void report(const QString& message)
 
 } // namespace
 
-void setErrorReport(ErrorReport report)
+void setErrorReport(ErrorReportFunction report)
 {
     errorReport = report;
 }

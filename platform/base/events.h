@@ -25,8 +25,8 @@ inline bool raiseEvent(const TNotifyEvent& event, TObject* sender)
 
 // Where the guard sends the message of an error that ended a handler: the application object's
 // default error report, which sets it while it lives. nullptr: a warning in the log.
-using ErrorReport = void (*)(const QString& message);
-void setErrorReport(ErrorReport report);
+using ErrorReportFunction = void (*)(const QString& message);
+void setErrorReport(ErrorReportFunction report);
 
 // The error report's text: the message, with a full stop added when it is not empty and its last
 // character comes after "." in code order (any letter, digit or Japanese character does).
