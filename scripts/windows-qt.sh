@@ -1,21 +1,16 @@
 #!/usr/bin/env bash
-# Builds Qt for 64-bit Windows from Debian's own qtbase source, once per machine, and prints the
-# folder it is installed in. Debian packages no Qt for Windows, but its qtbase source cross-builds
-# with MinGW-w64, using the installed Linux Qt of the same version as the host tools.
+# Builds Qt for 64-bit Windows from Debian's own qtbase source with MinGW-w64, once per machine
+# (scripts/lib.sh), and prints the folder it is installed in. Debian packages no Qt for Windows.
 #
-# The result is kept in a cache outside the source tree (ZELVORIN_CACHE, by default
-# ~/.cache/zelvorin), in a folder named after Qt's version and a hash of the configuration
-# below, the toolchain file and the compiler's version: a change to any of them builds anew.
-# The build takes about 45 minutes of CPU time (27 minutes on two cores); a cached Qt is found
-# in a moment.
+# Only what the program and its tests use: Core, Gui, Widgets and Test, the windows and offscreen
+# platforms, the Windows styles, the ICO image format (a test reads the program's icon). The
+# parts of Qt that the program never uses are left out, as for the web's Qt where they apply:
+# they cost build time and the size of the DLLs. Everything the DLLs would need from elsewhere is
+# bundled, so they depend on Windows and the MinGW runtime alone.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"
-toolchain="$root/cmake/mingw-w64.cmake"
+source "$root/scripts/lib.sh"
 
-# Only what the program and its tests use: Core, Gui, Widgets and Test, the windows and offscreen
-# platforms, the Windows styles. Everything the DLLs would need from elsewhere is bundled, so
-# they depend on Windows and the MinGW runtime alone.
 qt_config=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -50,39 +45,60 @@ qt_config=(
     # Else Qt 6.4.2's windows platform still asks for OpenGL's dynamic loader, which is off.
     -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF
+    -DFEATURE_zstd=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    # Widgets the program never shows, and what only they use.
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_graphicseffect=OFF
+    -DFEATURE_itemviews=OFF
+    -DFEATURE_standarditemmodel=OFF
+    -DFEATURE_proxymodel=OFF
+    -DFEATURE_combobox=OFF
+    -DFEATURE_completer=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_inputdialog=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_tabbar=OFF
+    -DFEATURE_tabwidget=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_whatsthis=OFF
+    -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_sessionmanager=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_raster_fp=OFF
+    # Parts of Core the program and its tests never use.
+    -DFEATURE_mimetype_database=OFF
+    -DFEATURE_settings=OFF
+    -DFEATURE_commandlineparser=OFF
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
 )
+qt_install_options=(--strip)
 
-host_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
-upstream="${host_version%%+*}"
-upstream="${upstream#*:}"
-compiler_version="$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
-key="$(printf '%s\n' "$host_version" "$compiler_version" "${qt_config[@]}" | cat - "$toolchain" |
-    sha256sum | cut -c1-12)"
-prefix="$cache/qt-$upstream-mingw-$key"
-
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work="$cache/qt-build"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-
-bash "$root/scripts/qt-source.sh" "$work" >&2
-
-{
-    echo "Configuring Qt $upstream for Windows in $work" >&2
-    cmake -S "$work/src" -B "$work/build" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        "${qt_config[@]}"
-    cmake --build "$work/build" -j "$(nproc)"
-    cmake --install "$work/build" --strip
-} >&2
-
-printf '%s\n' "$host_version" "$compiler_version" "${qt_config[@]}" >"$prefix/.complete"
-rm -rf "$work"
-echo "$prefix"
+build_cached_qt mingw "$root/cmake/mingw-w64.cmake" "$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"

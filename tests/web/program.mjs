@@ -1,8 +1,9 @@
-// The real program in a browser page, driven as a child would drive it: the page's controls are
-// found through the program's own list of them (Module.zelvorinControls(), in page pixels) and
-// pressed with real taps, clicks and keys at their place.
+// The real program in a browser page, driven as a child and as assistive technology drive it: each
+// control is found by its role and its name in the page's accessibility tree (puppeteer's ARIA
+// queries), read by its text, and pressed with real taps, clicks and keys at its place.
 
 export const texts = {
+  mainCaption: "Zelvorin Ver.2.12",
   start: "スタート",
   quit: "おしまい",
   startPrompt: "もんだいをえらんでｽﾀｰﾄﾎﾞﾀﾝをおしてね",
@@ -15,11 +16,32 @@ export const texts = {
   enter: "エンター",
   setCount: "もんだいすうをきめる（１００問まで）",
   setWaitingTime: "まちじかんをきめる",
+  kinds: "もんだいえらび",
   notAWholeNumber: (text) => `'${text}' は整数ではありません.`,
   // The page's own, around the program.
   ended: "おしまいです。また あそんでね。",
   again: "もういちど はじめる",
+  retry: "もういちど ためす",
+  cannotRun: "この ブラウザでは うごきません。あたらしい ブラウザで ひらいてね。",
+  cannotLoad: "よみこめませんでした。ネットに つながっているか たしかめて、もういちど ためしてね。",
+  noScript: "このページを つかうには JavaScript を オンに してください。",
 };
+
+// The main window's fields, by the names screen readers give them.
+export const fields = {
+  left: "はじめの かず",
+  sign: "きごう",
+  right: "つぎの かず",
+  answer: "こたえ",
+  message: "おしらせ",
+  count: "もんだいの かず",
+  number: "いまの もんだいの ばんごう",
+  seconds: "こたえが でるまでの びょうすう",
+  prompt: "しつもん",
+  box: "こたえる かず",
+};
+
+export const aria = (role, name) => `::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`;
 
 export class Program {
   constructor(page, { touch = false } = {}) {
@@ -27,105 +49,122 @@ export class Program {
     this.touch = touch;
   }
 
-  // Waits until the program has drawn its main window.
-  async started(timeout = 120_000) {
+  // Waits until the program has drawn its main window, or the page says why it cannot.
+  async started(timeout = 60_000) {
     await this.page.waitForFunction(
       () => performance.getEntriesByName("zelvorin-first-frame").length > 0 ||
         !document.getElementById("failed").hidden,
-      { timeout, polling: 100 });
+      { timeout, polling: 50 });
     const failed = await this.page.evaluate(() =>
       document.getElementById("failed").hidden ? null : document.getElementById("failed-text").textContent);
     if (failed)
       throw new Error(`the page says: ${failed}`);
   }
 
-  controls() {
-    return this.page.evaluate(() => JSON.parse(window.zelvorin.zelvorinControls()));
+  // The control of that role and name, once it is there.
+  control(role, name, timeout = 10_000) {
+    return this.page.waitForSelector(aria(role, name), { timeout });
   }
 
-  // The control named `name` (in `window`, where given), or undefined.
-  async find(name, window) {
-    return (await this.controls()).find((c) => c.name === name && (!window || c.window === window));
+  // The control, or null where the page has none now.
+  find(role, name) {
+    return this.page.$(aria(role, name));
   }
 
-  async text(name, window = "Form1") {
-    const control = await this.find(name, window);
-    if (!control)
-      throw new Error(`no control ${window}.${name}`);
-    return control.text;
+  gone(role, name, timeout = 10_000) {
+    return this.page.waitForSelector(aria(role, name), { hidden: true, timeout });
   }
 
-  // Waits until `test` holds for the list of controls; returns what it returned.
-  async until(what, test, timeout = 20_000) {
-    const end = Date.now() + timeout;
-    let last;
-    for (;;) {
-      const controls = await this.controls();
-      last = test(controls);
-      if (last)
-        return last;
-      if (Date.now() > end)
-        throw new Error(`timed out waiting for ${what}`);
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+  async text(name) {
+    return (await this.control("textbox", name)).evaluate((e) => e.textContent);
   }
 
-  async press(control) {
-    const x = control.x + control.width / 2;
-    const y = control.y + control.height / 2;
+  async press(role, name) {
+    const control = await this.control(role, name);
     if (this.touch)
-      await this.page.touchscreen.tap(x, y);
+      await control.tap();
     else
-      await this.page.mouse.click(x, y);
+      await control.click();
   }
 
-  // Presses the control named `name`, or the key of the keypad whose caption is `name`.
-  async pressNamed(name, window = "Form1") {
-    const control = await this.until(`${window}.${name}`,
-      (all) => all.find((c) => c.window === window && (c.name === name ||
-        (/^Q(Push|Radio)Button$/.test(c.class) && c.text.replace("&", "") === name))));
-    await this.press(control);
+  button(name) {
+    return this.press("button", name);
   }
 
-  async pressKeys(...captions) {
+  async keys(...captions) {
     for (const caption of captions)
-      await this.pressNamed(caption, "Form2");
+      await this.press("button", caption);
   }
 
-  dialogShown() {
-    return this.until("the number window", (all) => all.find((c) => c.name === "Form2"));
+  async checked(name) {
+    return (await this.control("checkbox", name)).evaluate((e) => e.checked);
+  }
+
+  dialog() {
+    return this.control("dialog", texts.dialogCaption);
   }
 
   dialogClosed() {
-    return this.until("the number window to close", (all) => !all.some((c) => c.name === "Form2"));
+    return this.gone("dialog", texts.dialogCaption);
   }
 
-  // Records, inside the page, every state of the problem panel and the counters, until
-  // stopRecording(). Each state comes with the moment the program showed it, as its edits
-  // noted it: `shownAt` is when the problem number (a problem) or the answer changed last.
-  startRecording() {
-    return this.page.evaluate(() => {
-      const names = ["Edit1", "Edit4", "Edit2", "Edit3", "Edit6", "Edit8", "Edit5"];
+  // Opens the number window by its check box: ticks it, or unticks and ticks it again.
+  async ask(box) {
+    if (await this.checked(box))
+      await this.press("checkbox", box);
+    await this.press("checkbox", box);
+    return this.dialog();
+  }
+
+  // The rectangle of a control in the page's pixels.
+  async rect(role, name) {
+    const box = await (await this.control(role, name)).boundingBox();
+    return [box.x, box.y, box.width, box.height].map(Math.round);
+  }
+
+  // Records, inside the page, every state of the problem panel and the counters until
+  // stopRecording(), each with the moment the page changed it (a problem: its number changed; an
+  // answer: the answer changed); and every announcement of the live region, with its moment.
+  async startRecording() {
+    const names = ["left", "sign", "right", "answer", "number", "message", "count"];
+    const handles = await Promise.all(names.map((n) => this.control("textbox", fields[n])));
+    const status = await this.page.$('::-p-aria([role="status"])');
+    await this.page.evaluate((names, status, ...boxes) => {
       window.drillLog = [];
+      window.announcements = [];
       let last = "";
-      window.drillRecorder = setInterval(() => {
-        const all = JSON.parse(window.zelvorin.zelvorinControls());
-        const field = (n) => all.find((c) => c.name === n && c.window === "Form1") || {};
-        const state = Object.fromEntries(names.map((n) => [n, field(n).text]));
+      let changedAt = { number: 0, answer: 0 };
+      const read = () => Object.fromEntries(names.map((n, i) => [n, boxes[i].textContent]));
+      const note = () => {
+        const state = read();
         const key = JSON.stringify(state);
-        if (key !== last) {
-          last = key;
-          const shownAt = state.Edit3 === "" ? field("Edit6").changedAt : field("Edit3").changedAt;
-          window.drillLog.push({ shownAt, ...state });
-        }
-      }, 10);
-    });
+        if (key === last)
+          return;
+        const before = last ? JSON.parse(last) : {};
+        last = key;
+        const now = performance.now();
+        if (state.number !== before.number)
+          changedAt.number = now;
+        if (state.answer !== before.answer)
+          changedAt.answer = now;
+        window.drillLog.push({ shownAt: state.answer === "" ? changedAt.number : changedAt.answer, ...state });
+      };
+      window.drillObserver = new MutationObserver(note);
+      for (const box of boxes)
+        window.drillObserver.observe(box, { childList: true, characterData: true, subtree: true });
+      window.statusObserver = new MutationObserver(() => {
+        if (status.textContent !== "")
+          window.announcements.push({ at: performance.now(), text: status.textContent });
+      });
+      window.statusObserver.observe(status, { childList: true, characterData: true, subtree: true });
+    }, names, status, ...handles);
   }
 
   stopRecording() {
     return this.page.evaluate(() => {
-      clearInterval(window.drillRecorder);
-      return window.drillLog;
+      window.drillObserver.disconnect();
+      window.statusObserver.disconnect();
+      return { steps: window.drillLog, announcements: window.announcements };
     });
   }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Serves a folder of static files on 127.0.0.1, as a web server serves the site.
 
-    serve.py FOLDER [PORT] [--gzip]
+    serve.py FOLDER [PORT] [--gzip] [--refuse REGEX]
 
 Each file goes with its proper type (application/wasm for the program, which browsers need to
 compile it while it downloads). With PORT 0 a free port is taken; the address is printed on the
@@ -13,6 +13,7 @@ import functools
 import gzip
 import http.server
 import os
+import re
 import sys
 
 TYPES = {
@@ -31,6 +32,7 @@ COMPRESSED = (".wasm", ".js", ".html", ".otf", ".webmanifest", ".txt")
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     compress = False
+    refuse = None
 
     def end_headers(self):
         # Browsers check each file with the server before they use their copy of it.
@@ -38,6 +40,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def send_head(self):
+        if self.refuse and self.refuse.search(self.path):
+            self.send_error(403)
+            return None
         path = self.translate_path(self.path)
         accepts = "gzip" in self.headers.get("Accept-Encoding", "")
         if not (self.compress and accepts and path.endswith(COMPRESSED) and os.path.isfile(path)):
@@ -64,10 +69,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--gzip"]
+    args = sys.argv[1:]
+    Handler.compress = "--gzip" in args
+    args = [a for a in args if a != "--gzip"]
+    if "--refuse" in args:
+        at = args.index("--refuse")
+        Handler.refuse = re.compile(args[at + 1])
+        del args[at:at + 2]
     folder = args[0]
     port = int(args[1]) if len(args) > 1 else 8080
-    Handler.compress = "--gzip" in sys.argv
     handler = functools.partial(Handler, directory=folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
