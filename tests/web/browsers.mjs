@@ -17,11 +17,11 @@ import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
 import {
-  Program, drillOfTwo, equal, errorReport, fitsEveryViewport, hardwareKeyboard, loads, numberWindowRules,
+  Program, drillBehindTheNumberWindow, drillOfTwo, equal, errorReport, fitsEveryViewport, hardwareKeyboard, loads, numberWindowRules,
   quitEndsTheProgram, recordWakeLock, reloadsOffline, slack,
 } from "./checks.mjs";
 import {
-  accessibilityTree, androidKeyboard, clickBeside, hiddenPage, inputMethod, narrowedWithWindowsOpen,
+  accessibilityTree, androidKeyboard, clickBeside, hiddenPage, hint, inputMethod, narrowedWithWindowsOpen,
   noOnScreenKeyboard, pageMessages, restingFinger, wakeLockCases, withoutWebGL, zoomAndTextSize,
 } from "./devices.mjs";
 import { badDeploy, installable, refusedOptionalFile, retryPastBrokenCopy, takesANewVersion } from "./offline.mjs";
@@ -89,6 +89,8 @@ async function inBrowser(name) {
     await run("a text that is not a whole number is reported, the number window stays",
       () => errorReport(program, page, shots, name));
     await run("the number window's rules", () => numberWindowRules(program, page));
+    await run("the drill goes on behind the number window, which takes the main window's input",
+      () => drillBehindTheNumberWindow(program, page));
     await run("a hardware keyboard types into the number window", () => hardwareKeyboard(program, page));
     await run("the page fits every viewport", () => fitsEveryViewport(program, page, shots, name, touch));
     if (name === "chromium") {
@@ -97,7 +99,9 @@ async function inBrowser(name) {
       await run("keys with the Japanese input method on", () => inputMethod(browser, url, shots));
       await run("tapping the number window's box brings up no on-screen keyboard",
         () => noOnScreenKeyboard(browser, url));
-      await run("a finger resting on the page blocks no tap and triggers nothing", () => restingFinger(browser, url));
+      await run("a finger resting on the page blocks no tap and triggers nothing, a press follows the finger",
+        () => restingFinger(browser, url));
+      await run("a hint under the mouse pointer", () => hint(browser, url));
       await run("an Android tablet's keyboard types each key once", () => androidKeyboard(browser, url));
       await run("a click beside the number window leaves the keyboard working", () => clickBeside(browser, url));
       await run("the page narrowed and a phone turned with the windows open",

@@ -125,10 +125,35 @@ export async function loads(program, page, shots, browser) {
   equal(await program.text(fields.seconds), "3", "the waiting time");
   equal(await page.title(), "Zelvorin　けいさんドリル", "the page's title");
   equal(await page.evaluate(() => document.documentElement.lang), "ja", "the page's language");
+  await page.screenshot({ path: join(shots, `${browser}-loaded.png`) });
   // At the start the keyboard is on Start, so Space starts a drill.
   expect(await (await program.control("button", texts.start)).evaluate((e) => e === document.activeElement),
     "the focus on Start");
-  await page.screenshot({ path: join(shots, `${browser}-loaded.png`) });
+  await page.keyboard.press(" ");
+  await page.waitForFunction((box) => box.textContent === "1", { timeout: 5_000 },
+    await program.control("textbox", fields.number));
+}
+
+// While the number window is up the main window takes no input, but its drill goes on behind it.
+export async function drillBehindTheNumberWindow(program, page) {
+  if (await program.checked(texts.setWaitingTime))
+    await program.press("checkbox", texts.setWaitingTime); // back to 3 seconds
+  await program.button(texts.start);
+  await page.waitForFunction((box) => box.textContent === "1", { timeout: 5_000 },
+    await program.control("textbox", fields.number));
+  const number = await program.control("textbox", fields.number);
+  const answer = await program.control("textbox", fields.answer);
+  await program.ask(texts.setWaitingTime);
+  await page.waitForFunction((box) => box.textContent !== "", { timeout: 10_000 }, answer);
+  await page.waitForFunction((box) => box.textContent === "2", { timeout: 10_000 }, number);
+  // Start, pressed where it stands behind the window, does nothing.
+  const start = await page.$(`#program [aria-label="${texts.start}"]`);
+  const box = await start.boundingBox();
+  await page.mouse.click(box.x + 4, box.y + 4);
+  await program.dialog();
+  equal(await number.evaluate((e) => e.textContent), "2", "Start behind the window");
+  await program.keys(texts.enter);
+  await program.dialogClosed();
 }
 
 export async function drillOfTwo(program, page, shots, browser) {
@@ -240,6 +265,12 @@ export async function numberWindowRules(program, page) {
   await page.keyboard.up("Shift");
   await program.dialogClosed();
   equal(await program.text(fields.count), "31", "$1F with Shift+Enter");
+  // The close box stores nothing: the setting goes on with the number accepted last, 31.
+  await program.ask(texts.setWaitingTime);
+  await program.keys(texts.erase, "9");
+  await program.press("button", "とじる");
+  await program.dialogClosed();
+  equal(await program.text(fields.seconds), "31", "the waiting time after the close box");
 }
 
 export async function hardwareKeyboard(program, page) {

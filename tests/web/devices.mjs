@@ -120,6 +120,14 @@ export async function restingFinger(browser, url) {
     await touch("touchEnd", [nine]);
     await sleep(200);
     equal(await program.text(fields.box), "4", "the finger's key typed, the thumb's not");
+    // A press follows the finger from key to key, and types the key it ends on.
+    const seven = { ...(await centre("button", "7")), id: 5 };
+    const eight = await centre("button", "8");
+    await touch("touchStart", [seven]);
+    await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ ...eight, id: 5 }] });
+    await touch("touchEnd", [{ ...eight, id: 5 }]);
+    await sleep(200);
+    equal(await program.text(fields.box), "48", "the key the finger ended on");
   } finally {
     await context.close();
   }
@@ -443,6 +451,23 @@ export async function pageMessages(browser, url) {
     };
     walk(await page.accessibility.snapshot());
     equal(said, [texts.noScript], "without JavaScript");
+  } finally {
+    await context.close();
+  }
+}
+
+// Resting the mouse pointer on a control that has a hint shows it after the hint pause, on an aqua
+// background, and takes it away after two and a half seconds.
+export async function hint(browser, url) {
+  const { context, page, program } = await freshPage(browser, url);
+  try {
+    const group = await (await program.control("radiogroup", texts.kinds)).boundingBox();
+    await page.mouse.move(group.x + group.width - 20, group.y + group.height / 2);
+    const tip = await page.waitForSelector('::-p-aria([role="tooltip"])', { timeout: 2_000 }).catch(() => null)
+      || await page.waitForSelector(".hint:not([hidden])", { timeout: 2_000 });
+    equal(await tip.evaluate((e) => [e.textContent, getComputedStyle(e).backgroundColor]),
+      ["もんだいをえらびます", "rgb(0, 255, 255)"], "the hint");
+    await page.waitForSelector(".hint", { hidden: true, timeout: 5_000 });
   } finally {
     await context.close();
   }

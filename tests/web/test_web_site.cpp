@@ -1,12 +1,13 @@
 // The web site's own files, checked without a browser: its icons are the program's bird, and the
 // faces the site brings, cut at build time to the characters of the program's sources, hold every
-// character the windows show, so that in a browser, which gives the program no fonts of its own,
-// no text comes out as empty boxes.
+// character the windows and the page's notices show, so that on a device with no Japanese face of
+// its own no text comes out as empty boxes.
 
 #include "app_fixture.h"
 #include "modal_helpers.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -34,30 +35,39 @@ private:
 };
 
 // The web icons are kept in the repository (a web build cannot draw them): scripts/make-icons.sh
-// rewrites them after a change to the XPM.
+// rewrites them after a change to the XPM. A home screen's icon must be opaque (iOS shows
+// transparency as black): the bird enlarged in the middle of a white square.
 void TestWebSite::iconsAreTheBirdEnlarged_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("size");
-    QTest::newRow("192") << u"icon-192.png"_s << 192;
-    QTest::newRow("512") << u"icon-512.png"_s << 512;
+    QTest::addColumn<int>("factor");
+    QTest::newRow("180, an iPad's home screen") << u"icon-180.png"_s << 180 << 5;
+    QTest::newRow("192") << u"icon-192.png"_s << 192 << 5;
+    QTest::newRow("512") << u"icon-512.png"_s << 512 << 14;
 }
 
 void TestWebSite::iconsAreTheBirdEnlarged()
 {
     QFETCH(QString, file);
     QFETCH(int, size);
+    QFETCH(int, factor);
     const QImage icon =
         QImage(QStringLiteral(ZELVORIN_WEB_DIR) + u"/icons/"_s + file).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(size, size));
     const QImage bird = QImage(u":/icons/zelvorin.xpm"_s).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(bird.size(), QSize(32, 32));
-    const int factor = size / 32;
+    const int margin = (size - 32 * factor) / 2;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            if (icon.pixel(x, y) != bird.pixel(x / factor, y / factor))
-                QFAIL(qPrintable(
-                    u"pixel (%1, %2) differs: resources/web/icons/ is older than the XPM"_s.arg(x).arg(y)));
+            const int bx = (x - margin) / factor, by = (y - margin) / factor;
+            const bool onBird = x >= margin && y >= margin && bx < 32 && by < 32;
+            const QRgb expected = onBird && qAlpha(bird.pixel(bx, by)) == 255 ? bird.pixel(bx, by) : 0xFFFFFFFF;
+            if (icon.pixel(x, y) != expected)
+                QFAIL(qPrintable(u"pixel (%1, %2) is %3, not %4: resources/web/icons/ is older than the XPM"_s.arg(x)
+                                     .arg(y)
+                                     .arg(icon.pixel(x, y), 8, 16)
+                                     .arg(expected, 8, 16)));
         }
     }
 }
@@ -124,6 +134,16 @@ void TestWebSite::cutFacesHoldEveryShownCharacter()
     }
     QVERIFY(shown_.contains(U'÷')); // a division was seen
     QVERIFY(shown_.contains(U'ﾀ')); // the half-width katakana of the start prompt
+    // The page's own notices around the program: loading, failing, ended, and without JavaScript.
+    for (const QString& page : {u"index.html.in"_s, u"app.js.in"_s}) {
+        QFile file(QStringLiteral(ZELVORIN_WEB_DIR) + u'/' + page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (char32_t c : QString::fromUtf8(file.readAll()).toUcs4()) {
+            if (c >= 0x3000)
+                shown_.insert(c);
+        }
+    }
+    QVERIFY(shown_.contains(U'ブ')); // "この ブラウザでは うごきません"
 
     QString missing;
     for (char32_t c : std::as_const(shown_)) {
