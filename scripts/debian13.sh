@@ -4,13 +4,14 @@
 #   bash scripts/debian13.sh            the release build's tests (bash scripts/test.sh release)
 #   bash scripts/debian13.sh all        the whole test command but the Windows build
 # ZELVORIN_REQUIRE_FORMAT_CHECK goes on into the root, so that CI checks the format there too.
-# The root, with those packages installed, is kept under ${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin
+# The root, with those packages installed, is kept in the cache (scripts/lib.sh)
 # and made anew whenever scripts/install-deps.sh changes; each run copies the source tree into it
 # afresh, without what a build or npm left in it. Needs root for debootstrap, chroot and the
 # mounts; uses sudo when not run as root.
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cache="${ZELVORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zelvorin}"
+source "$src/scripts/lib.sh"
+cache="$zelvorin_cache"
 stage="${1:-release}"
 case "$stage" in
     all | release) ;;

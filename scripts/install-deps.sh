@@ -45,12 +45,11 @@ web_packages=(
     cmake ninja-build
     # the host's Qt tools of the same version as the web's Qt, built from Debian's source, which
     # dpkg-source unpacks; emscripten (with its clang, lld and binaryen); fonttools, which cuts
-    # the fonts the program brings; the Japanese faces they are cut from, and the licence of
-    # Qt's own faces
+    # the faces the site brings, and the Japanese faces they are cut from
     qt6-base-dev qt6-base-dev-tools dpkg-dev
-    emscripten python3-fonttools fonts-noto-cjk fonts-dejavu-core
-    # the browsers the site is tested in, headless (WebKit through its WebDriver, on a virtual
-    # display), and Node.js with npm for the driver of the tests
+    emscripten python3-fonttools fonts-noto-cjk
+    # the browsers the site is tested in, Chromium and Firefox headless, WebKit through its
+    # WebDriver on a virtual display, and Node.js with npm for the driver of the tests
     chromium firefox-esr webkit2gtk-driver xvfb xauth
     nodejs npm
 )

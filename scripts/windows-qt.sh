@@ -91,9 +91,9 @@ qt_config=(
     -DFEATURE_sessionmanager=OFF
     -DFEATURE_movie=OFF
     -DFEATURE_raster_fp=OFF
-    # Parts of Core the program and its tests never use.
+    # Parts of Core the program and its tests never use. (QSettings stays: the windows platform
+    # reads the registry through it.)
     -DFEATURE_mimetype_database=OFF
-    -DFEATURE_settings=OFF
     -DFEATURE_commandlineparser=OFF
     -DFEATURE_jalalicalendar=OFF
     -DFEATURE_hijricalendar=OFF

@@ -72,6 +72,8 @@ ErrorReport::ErrorReport(Element& root)
 
 void ErrorReport::show(const QString& title, const QString& text)
 {
+    if (visible_)
+        return; // a second error while one is reported: the first stays, with its message
     caption_.setText(title);
     text_.setText(text);
     focusBefore_ = page::document()["activeElement"];

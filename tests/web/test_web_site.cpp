@@ -62,12 +62,14 @@ void TestWebSite::iconsAreTheBirdEnlarged()
         for (int x = 0; x < size; ++x) {
             const int bx = (x - margin) / factor, by = (y - margin) / factor;
             const bool onBird = x >= margin && y >= margin && bx < 32 && by < 32;
-            const QRgb expected = onBird && qAlpha(bird.pixel(bx, by)) == 255 ? bird.pixel(bx, by) : 0xFFFFFFFF;
+            const QRgb expected =
+                onBird && qAlpha(bird.pixel(bx, by)) == 255 ? bird.pixel(bx, by) : 0xFFFFFFFF;
             if (icon.pixel(x, y) != expected)
-                QFAIL(qPrintable(u"pixel (%1, %2) is %3, not %4: resources/web/icons/ is older than the XPM"_s.arg(x)
-                                     .arg(y)
-                                     .arg(icon.pixel(x, y), 8, 16)
-                                     .arg(expected, 8, 16)));
+                QFAIL(qPrintable(
+                    u"pixel (%1, %2) is %3, not %4: resources/web/icons/ is older than the XPM"_s.arg(x)
+                        .arg(y)
+                        .arg(icon.pixel(x, y), 8, 16)
+                        .arg(expected, 8, 16)));
         }
     }
 }
