@@ -4,30 +4,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// What stands in for each designed face, in order. The faces the site brings are declared in its
-// style sheet (zelvorin.css): "Zelvorin Mono" and "Zelvorin Gothic".
-constexpr QLatin1StringView kJapaneseGothic("\"Hiragino Sans\", \"Hiragino Kaku Gothic ProN\", \"Noto Sans "
-                                            "CJK JP\", \"Noto Sans JP\", \"Yu Gothic UI\", "
-                                            "\"Yu Gothic\", Meiryo, \"IPAPGothic\"");
-
-} // namespace
-
 QString fontFamilies(const char16_t* face)
 {
+    // "Zelvorin Mono" and "Zelvorin Gothic" are the site's (zelvorin.css.in): the device's own
+    // Japanese faces by their names, else the faces the site brings, for Japanese characters only.
+    // They come before any Latin face: a browser may take a Latin face that it has for the whole
+    // text and draw the Japanese characters as empty boxes rather than look past it.
     const QStringView designed(face);
-    if (designed == QStringView(FontFace::FixedGothic)) {
-        return u"\"ＭＳ ゴシック\", \"MS Gothic\", \"Noto Sans Mono CJK JP\", \"BIZ UDGothic\", "
-               u"\"IPAGothic\", "
-               u"ui-monospace, Menlo, Consolas, \"DejaVu Sans Mono\", monospace, "_s
-               + kJapaneseGothic + u", \"Zelvorin Mono\""_s;
-    }
-    if (designed == QStringView(FontFace::ProportionalGothic)) {
-        return u"\"ＭＳ Ｐゴシック\", \"MS PGothic\", "_s + kJapaneseGothic
-               + u", \"Meiryo UI\", \"MS UI Gothic\", sans-serif, \"Zelvorin Gothic\""_s;
-    }
-    return u"Tahoma, \"DejaVu Sans\", Verdana, "_s + kJapaneseGothic + u", sans-serif, \"Zelvorin Gothic\""_s;
+    if (designed == QStringView(FontFace::FixedGothic))
+        return u"\"ＭＳ ゴシック\", \"MS Gothic\", \"Zelvorin Mono\", ui-monospace, Menlo, Consolas, "
+               u"\"DejaVu Sans Mono\", monospace"_s;
+    if (designed == QStringView(FontFace::ProportionalGothic))
+        return u"\"ＭＳ Ｐゴシック\", \"MS PGothic\", \"Zelvorin Gothic\", sans-serif"_s;
+    return u"\"Zelvorin Gothic\", Tahoma, \"DejaVu Sans\", Verdana, sans-serif"_s;
 }
 
 QString cssColour(TColor colour)

@@ -7,10 +7,9 @@
 class Element;
 
 // The designed faces in a page: each as a CSS list of families, the device's own first (MS
-// Gothic on Windows, Hiragino on an iPad, Noto CJK on ChromeOS and Android, IPA on Linux), then
-// the generic family of its kind, and last the face the site brings, cut to the program's
-// characters: a browser downloads that one only for a character that no face before it has. The
-// fixed-pitch face keeps fixed-pitch faces before the generic monospace, so that the
+// Gothic on Windows, Hiragino on an iPad, Noto CJK on ChromeOS and Android, IPA on Linux), and the
+// face the site brings, cut to the program's characters, where the device has none of them. The
+// fixed-pitch face takes its digits and blanks from fixed-pitch faces only, so that the
 // blank-padded operands line up in every browser.
 QString fontFamilies(const char16_t* face);
 

@@ -21,7 +21,7 @@ import {
   quitEndsTheProgram, recordWakeLock, reloadsOffline, slack,
 } from "./checks.mjs";
 import {
-  accessibilityTree, androidKeyboard, clickBeside, hiddenPage, hint, inputMethod, narrowedWithWindowsOpen,
+  accessibilityTree, androidKeyboard, clickBeside, devicesOwnFaces, hiddenPage, hint, inputMethod, narrowedWithWindowsOpen,
   noOnScreenKeyboard, pageMessages, restingFinger, wakeLockCases, withoutWebGL, zoomAndTextSize,
 } from "./devices.mjs";
 import { badDeploy, installable, refusedOptionalFile, retryPastBrokenCopy, takesANewVersion } from "./offline.mjs";
@@ -52,11 +52,12 @@ const chromiumArgs = ["--no-sandbox", "--no-first-run", "--disable-sync", "--dis
   "--disable-component-update", "--disable-quic"];
 
 const launchers = {
-  chromium: (profile, extra = []) => puppeteer.launch({
+  chromium: (profile, extra = [], env = {}) => puppeteer.launch({
     executablePath: "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
     args: [...chromiumArgs, ...extra],
+    env: { ...process.env, ...env },
   }),
   firefox: (profile) => puppeteer.launch({
     browser: "firefox",
@@ -110,6 +111,9 @@ async function inBrowser(name) {
       await run("without WebGL", () => withoutWebGL((extra) => launchers.chromium(
         mkdtempSync(join(tmpdir(), "zelvorin-nowebgl-")), extra), url, shots));
       await run("what a screen reader is offered", () => accessibilityTree(browser, url));
+      await run("the device's own Japanese faces, the site's only where it has none",
+        () => devicesOwnFaces(browser, (extra, env) => launchers.chromium(
+          mkdtempSync(join(tmpdir(), "zelvorin-faces-")), extra, env), url, shots));
       await run("the page says why where the program cannot run", () => pageMessages(browser, url));
       await run("a refused, missing or late wake lock", () => wakeLockCases(browser, url));
       await run("a hidden page keeps the drill's rules", () => hiddenPage(browser, url, recordWakeLock, slack));

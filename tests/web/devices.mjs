@@ -3,6 +3,8 @@
 // size, a page narrowed or turned with a window open, no WebGL, and what the accessibility tree
 // offers a screen reader. Each runs in a context of its own.
 
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import {
@@ -470,5 +472,44 @@ export async function hint(browser, url) {
     await page.waitForSelector(".hint", { hidden: true, timeout: 5_000 });
   } finally {
     await context.close();
+  }
+}
+
+// The faces the site brings are downloaded only where the device has no Japanese face of its own:
+// not here, where the machine has Noto CJK; and where a device has no Japanese face (a browser
+// that sees Latin faces alone), they are, and the texts are drawn in them.
+export async function devicesOwnFaces(browser, launch, url, shots) {
+  const downloadedFaces = (page) => page.evaluate(() => performance.getEntriesByType("resource")
+    .map((e) => new URL(e.name).pathname).filter((p) => p.includes("/fonts/")));
+  const { context, page, program } = await freshPage(browser, url);
+  try {
+    await program.button(texts.start);
+    await program.ask(texts.setCount);
+    await sleep(500);
+    equal(await downloadedFaces(page), [], "faces downloaded on a device with Japanese faces");
+  } finally {
+    await context.close();
+  }
+
+  const folder = mkdtempSync(join(tmpdir(), "zelvorin-fonts-"));
+  writeFileSync(join(folder, "fonts.conf"), `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>${folder}/cache</cachedir></fontconfig>
+`);
+  const latinOnly = await launch([], { FONTCONFIG_FILE: join(folder, "fonts.conf") });
+  try {
+    const page = await latinOnly.newPage();
+    await page.setViewport({ width: 1366, height: 768 });
+    const program = new Program(page);
+    await page.goto(url);
+    await program.started();
+    await program.ask(texts.setCount);
+    await page.waitForFunction(() => document.fonts.status === "loaded", { timeout: 10_000 });
+    await sleep(300);
+    const faces = (await downloadedFaces(page)).map((p) => p.replace(/^.*\//, "").replace(/\..*$/, "")).sort();
+    equal(faces, ["NotoSansCJKjp", "NotoSansMonoCJKjp"], "the faces downloaded on a device without Japanese faces");
+    await page.screenshot({ path: join(shots, "chromium-without-japanese-faces.png") });
+  } finally {
+    await latinOnly.close();
   }
 }
