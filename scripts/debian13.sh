@@ -3,6 +3,8 @@
 # command, with its install of the packages, in a Debian 13 root that debootstrap makes.
 #   bash scripts/debian13.sh            the release build's tests (bash scripts/test.sh release)
 #   bash scripts/debian13.sh all        the whole test command but the Windows build
+#   bash scripts/debian13.sh prepare    only the root, made where it is missing (the test command
+#                                       makes it in the background while the Linux stages run)
 # ZELVORIN_REQUIRE_FORMAT_CHECK goes on into the root, so that CI checks the format there too.
 # The root, with those packages installed, is kept in the cache (scripts/lib.sh)
 # and made anew whenever scripts/install-deps.sh changes; each run copies the source tree into it
@@ -14,9 +16,9 @@ source "$src/scripts/lib.sh"
 cache="$zelvorin_cache"
 stage="${1:-release}"
 case "$stage" in
-    all | release) ;;
+    all | release | prepare) ;;
     *)
-        echo "usage: debian13.sh [release|all]" >&2
+        echo "usage: debian13.sh [release|all|prepare]" >&2
         exit 2
         ;;
 esac
@@ -114,6 +116,10 @@ if [ ! -d "$rootfs" ]; then
     in_root "$rootfs.new" bash /tmp/install-deps.sh test
     in_root "$rootfs.new" apt-get clean
     mv "$rootfs.new" "$rootfs"
+fi
+
+if [ "$stage" = prepare ]; then
+    exit 0
 fi
 
 echo "== the test command's $stage stage on Debian 13"

@@ -26,48 +26,57 @@ esac
 npm ci --prefix "$root/tools/clang-format" --ignore-scripts --no-audit --no-fund \
     || echo "npm could not install the formatter of tools/clang-format" >&2
 
-# On Debian 12 the full run also builds Qt for Windows and for the web, once per machine (kept in
-# ~/.cache/zelvorin), the longest steps by far. They start now, in the background and at the
-# lowest priority, and fill what the stages below leave of the two cores while they wait on
-# tests; the Windows and web stages wait for them, the one whose Qt is ready first going first.
-# Where both are kept, this takes a moment.
+# On Debian 12 the full run also builds Qt for Windows and Qt Core for the web and makes the Debian
+# 13 root, once per machine (kept in ~/.cache/zelvorin), the longest steps by far. They start now,
+# in the background and at the lowest priority, and fill what the stages below leave of the two
+# cores while they wait on tests and downloads; the stages that need them wait for them, the
+# Windows and web stages in the order their Qt is ready. Where all are kept, this takes a moment.
 debian12=false
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; then
     debian12=true
 fi
-qt_builds=()
-qt_logs="$(mktemp -d)"
+background=()
+logs="$(mktemp -d)"
+# Starts a job in the background, in a session of its own, to be ended with its compilers. Where
+# the kernel shares the processor between sessions first (autogroups), the session itself gets the
+# lowest priority too; the nice value alone would count only within it.
+#   start_job NAME SCRIPT [ARGUMENT...]
+start_job() {
+    local name=$1
+    shift
+    nice -n 19 setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec bash "$@"' \
+        bash "$@" >"$logs/$name.log" 2>&1 &
+    background+=("$name:$!")
+}
 if $debian12 && [ "$stages" = all ]; then
     "$root/scripts/install-deps.sh" windows
     "$root/scripts/install-deps.sh" web
-    for platform in windows web; do
-        # Each in a session of its own, to be ended with its compilers. Where the kernel shares
-        # the processor between sessions first (autogroups), the session itself gets the lowest
-        # priority too; the nice value alone would count only within it.
-        nice -n 19 setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec bash "$0"' \
-            "$root/scripts/$platform-qt.sh" >"$qt_logs/$platform.log" 2>&1 &
-        qt_builds+=("$platform:$!")
-    done
+    # The root is made as root; a developer's sudo cannot ask for a password in the background.
+    if [ "$(id -u)" -eq 0 ]; then
+        start_job debian13 "$root/scripts/debian13.sh" prepare
+    fi
+    start_job web "$root/scripts/web-qt.sh"
+    start_job windows "$root/scripts/windows-qt.sh"
 fi
-# Ends the Qt builds still running when the run stops early.
-trap 'for b in "${qt_builds[@]}"; do kill -- "-${b#*:}" 2>/dev/null || true; done; rm -rf "$qt_logs"' EXIT
-# Whether the Qt build of one platform still runs.
-qt_building() {
+# Ends the jobs still running when the run stops early.
+trap 'for b in "${background[@]}"; do kill -- "-${b#*:}" 2>/dev/null || true; done; rm -rf "$logs"' EXIT
+# Whether a background job still runs.
+running() {
     local b
-    for b in "${qt_builds[@]}"; do
+    for b in "${background[@]}"; do
         if [ "${b%%:*}" = "$1" ] && kill -0 "${b#*:}" 2>/dev/null; then
             return 0
         fi
     done
     return 1
 }
-# Waits for the Qt build of one platform; shows its log if it failed.
-wait_for_qt() {
+# Waits for a background job; shows its log if it failed.
+wait_for() {
     local b
-    for b in "${qt_builds[@]}"; do
+    for b in "${background[@]}"; do
         if [ "${b%%:*}" = "$1" ] && ! wait "${b#*:}"; then
-            cat "$qt_logs/$1.log" >&2
-            echo "Building Qt for $1 failed" >&2
+            cat "$logs/$1.log" >&2
+            echo "The background job $1 failed" >&2
             exit 1
         fi
     done
@@ -126,12 +135,13 @@ ctest --test-dir "$root/build-nox11" --output-on-failure -R '^test_screen_saver$
 # 12: their Qt is built from the source of Debian 12's Qt, with Debian 12's cross compilers, which
 # is what they have been tried with.
 if $debian12; then
+    wait_for debian13
     bash "$root/scripts/debian13.sh"
     pending=(windows web)
     while [ ${#pending[@]} -gt 0 ]; do
         next=""
         for platform in "${pending[@]}"; do
-            if ! qt_building "$platform"; then
+            if ! running "$platform"; then
                 next="$platform"
                 break
             fi
@@ -140,7 +150,7 @@ if $debian12; then
             sleep 5
             continue
         fi
-        wait_for_qt "$next"
+        wait_for "$next"
         if [ "$next" = windows ]; then
             echo "== Windows build and tests, under Wine"
             bash "$root/scripts/windows.sh" test

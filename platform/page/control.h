@@ -56,6 +56,8 @@ public:
     void takeFocus(FocusReason reason);
     bool hasFocus() const;
 
+    // Whether the control takes typed keys (an edit does), rather than leaving them to the browser.
+    virtual bool takesKeys() const { return false; }
     // A key typed while it has the focus: its virtual-key code, the modifiers and the character it
     // types, if any. Nothing happens by default.
     virtual void keyPressed(quint16 key, TShiftState shift, const QString& text);

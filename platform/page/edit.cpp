@@ -52,13 +52,8 @@ TEdit::TEdit(TControl* parent, const char* name)
         const KeyStroke stroke = keyStroke(event);
         if (stroke.tab)
             return; // the form moves the focus
-        const bool ownKey = !stroke.text.isEmpty() || stroke.virtualKey == VirtualKey::Return
-                            || stroke.virtualKey == VirtualKey::Back
-                            || stroke.virtualKey == VirtualKey::Delete
-                            || (stroke.virtualKey >= 0x21 && stroke.virtualKey <= VirtualKey::Down)
-                            || (stroke.virtualKey == 'A' && (stroke.shift & Qt::ControlModifier));
         // The keys the edit takes are its own: no scrolling, no going back, no closing the window.
-        if (ownKey || stroke.virtualKey == VirtualKey::Escape)
+        if (editKey(stroke) || stroke.virtualKey == VirtualKey::Escape)
             event.call<void>("preventDefault");
         keyPressed(stroke.virtualKey, stroke.shift, stroke.text);
     });

@@ -40,6 +40,7 @@ public:
     void setInputMethodEnabled(bool) {}
 
     bool focusable() const override { return true; }
+    bool takesKeys() const override { return true; }
     void keyPressed(quint16 key, TShiftState shift, const QString& text) override;
     void focused(FocusReason reason, bool anew) override;
     void blurred() override;

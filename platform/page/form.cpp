@@ -257,7 +257,8 @@ void TForm::keyFromOutside(const val& event)
     if (stroke.tab)
         return;
     restoreFocus();
-    if (activeControl_) {
+    // An edit's own key goes on to it; any other stays the browser's (a reload, a shortcut).
+    if (activeControl_ && activeControl_->takesKeys() && editKey(stroke)) {
         event.call<void>("preventDefault");
         activeControl_->keyPressed(stroke.virtualKey, stroke.shift, stroke.text);
     }

@@ -55,6 +55,15 @@ int qtKeyAt(std::string_view code)
 
 } // namespace
 
+bool editKey(const KeyStroke& stroke)
+{
+    return !stroke.text.isEmpty() || stroke.virtualKey == VirtualKey::Return
+           || stroke.virtualKey == VirtualKey::Back || stroke.virtualKey == VirtualKey::Delete
+           || (stroke.virtualKey >= 0x21
+               && stroke.virtualKey <= VirtualKey::Down) // page keys, Home, End, arrows
+           || (stroke.virtualKey == 'A' && (stroke.shift & Qt::ControlModifier));
+}
+
 KeyStroke keyStroke(const val& event)
 {
     const std::string code = event["code"].isString() ? event["code"].as<std::string>() : std::string();

@@ -20,3 +20,8 @@ struct KeyStroke {
 };
 
 KeyStroke keyStroke(const emscripten::val& keyboardEvent);
+
+// Whether an edit takes the key as its own: a character, Enter, Backspace, Delete, the arrows,
+// Home, End and Ctrl+A. The browser does nothing of its own for these (no scrolling, no going
+// back); other keys and shortcuts stay the browser's.
+bool editKey(const KeyStroke& stroke);

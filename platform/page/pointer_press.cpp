@@ -102,13 +102,17 @@ PointerPress::PointerPress(Element& element, std::function<void()> started, std:
         if (tap && pointerOver(element_, event) && activated_)
             activated_();
     });
-    element_.listen("pointercancel", [this](const val& event) {
-        if (event["pointerId"].as<int>() != pointer_)
-            return;
-        pointer_ = -1;
-        element_.setClass("down", false);
-        pointerPresses::end(event["pointerId"].as<int>());
-    });
+    // The press ends without a tap where the browser takes the pointer for itself, or the control
+    // loses it (its window closed under the finger).
+    for (const char* type : {"pointercancel", "lostpointercapture"}) {
+        element_.listen(type, [this](const val& event) {
+            if (event["pointerId"].as<int>() != pointer_)
+                return;
+            pointer_ = -1;
+            element_.setClass("down", false);
+            pointerPresses::end(event["pointerId"].as<int>());
+        });
+    }
 }
 
 bool PointerPress::fromPress(const val& click) const

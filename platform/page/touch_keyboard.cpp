@@ -29,6 +29,7 @@ TTouchKeyboard::TTouchKeyboard(TControl* parent, const char* name)
         const int pointer = event["pointerId"].as<int>();
         element().node().call<void>("setPointerCapture", pointer);
         pointerPresses::begin(pointer);
+        std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
         presses_.push_back({pointer, keyAt(event)});
         show(presses_.back(), true);
     });
@@ -61,6 +62,8 @@ TTouchKeyboard::TTouchKeyboard(TControl* parent, const char* name)
     };
     element().listen("pointerup", [ended](const val& event) { ended(event, false); });
     element().listen("pointercancel", [ended](const val& event) { ended(event, true); });
+    // The window closed under the finger, or the browser took the pointer for itself.
+    element().listen("lostpointercapture", [ended](const val& event) { ended(event, true); });
 }
 
 TTouchKeyboard::~TTouchKeyboard() = default;
