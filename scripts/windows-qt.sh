@@ -101,4 +101,10 @@ qt_config=(
 )
 qt_install_options=(--strip)
 
+# What the build changes in Qt's source before it configures it.
+adapt_source() {
+    # Qt 6.4.2's common style takes QHash from the item views' headers, left out here.
+    sed -i 's|^#include "qstyle_p.h"$|&\n#include <QtCore/qhash.h>|' "$1/src/widgets/styles/qcommonstyle_p.h"
+}
+
 build_cached_qt mingw "$root/cmake/mingw-w64.cmake" "$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
