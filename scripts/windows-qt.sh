@@ -52,19 +52,17 @@ qt_config=(
     -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
-    # Widgets the program never shows, and what only they use.
+    # Widgets the program never shows, and what only they use. (The item views, the combo box, the
+    # input dialog and the tabs stay: the Windows style, which gives the windows Windows' own look,
+    # draws them.)
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF
     -DFEATURE_graphicseffect=OFF
-    -DFEATURE_itemviews=OFF
-    -DFEATURE_standarditemmodel=OFF
     -DFEATURE_proxymodel=OFF
-    -DFEATURE_combobox=OFF
     -DFEATURE_completer=OFF
     -DFEATURE_filedialog=OFF
     -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF
-    -DFEATURE_inputdialog=OFF
     -DFEATURE_progressdialog=OFF
     -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
@@ -72,8 +70,6 @@ qt_config=(
     -DFEATURE_dockwidget=OFF
     -DFEATURE_toolbox=OFF
     -DFEATURE_statusbar=OFF
-    -DFEATURE_tabbar=OFF
-    -DFEATURE_tabwidget=OFF
     -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF
     -DFEATURE_splitter=OFF
